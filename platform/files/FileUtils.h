@@ -1,0 +1,68 @@
+// File access for the game and the engine layer: search paths, the asset root, whole-file reads
+// and writes, and the per-user writable directory. Names are UTF-8, separators are '/'.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FileUtils {
+public:
+    // The process-wide instance; created on first use, never destroyed.
+    static FileUtils& instance();
+
+    // Search paths, tried in order for a relative name. A relative search path is taken under
+    // the asset root; an absolute one is used as it is. After the search paths the asset root
+    // itself is tried.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    [[nodiscard]] const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
+
+    // The asset root defaults to TACKLO_ASSET_DIR when set, else the build tree's asset folder
+    // when it exists, else "assets/" beside the executable. Always ends with '/'.
+    void setAssetRoot(const std::string& root);
+    [[nodiscard]] const std::string& assetRoot() const { return m_assetRoot; }
+
+    // Path of an existing regular file for a name: an absolute name is checked as it is, a
+    // relative one through the search paths. Empty when nothing is found.
+    [[nodiscard]] std::string fullPathForFilename(const std::string& name) const;
+
+    // Whole-file reads of a name resolved as above. On failure `out` is left empty.
+    [[nodiscard]] bool getData(const std::string& name, std::vector<std::uint8_t>& out) const;
+    [[nodiscard]] bool getString(const std::string& name, std::string& out) const;
+
+    // Writes a whole file at a path (not searched), replacing what was there. A failure can
+    // leave a partly written file; use writeDataSafely for anything the player would miss.
+    [[nodiscard]] bool writeData(const std::string& path, const void* data, std::size_t size) const;
+
+    // Crash-safe replacement: writes a uniquely named temporary file in the same directory
+    // (named after the target with the suffix kTempSuffix and a unique tail), checks every
+    // write, flushes it to disk, renames it over the target and flushes the directory. On any
+    // failure the temporary file is removed and the old file is left as it was.
+    [[nodiscard]] bool writeDataSafely(const std::string& path, const void* data, std::size_t size) const;
+    static constexpr const char* kTempSuffix = ".tmp-";
+
+    // Plain file-system operations on paths (not searched).
+    [[nodiscard]] bool isFileExist(const std::string& path) const;       // a regular file
+    [[nodiscard]] bool isDirectoryExist(const std::string& path) const;
+    [[nodiscard]] bool removeFile(const std::string& path) const;        // false if it was not there
+    [[nodiscard]] bool renameFile(const std::string& from, const std::string& to) const;
+    [[nodiscard]] bool createDirectory(const std::string& path) const;   // with parents; true if it exists
+    // Names (not paths) of the entries of a directory, sorted; empty when it cannot be read.
+    [[nodiscard]] std::vector<std::string> listDirectory(const std::string& path) const;
+
+    // The per-user directory for the game's own files, ending with '/', created on first use.
+    // An override (command-line option, tests) wins over the platform's per-user data
+    // directory. Empty when no such directory can be had.
+    [[nodiscard]] std::string writablePath();
+    void setWritablePathOverride(const std::string& dir);  // empty clears the override
+
+private:
+    FileUtils();
+
+    std::vector<std::string> m_searchPaths;
+    std::string m_assetRoot;
+    std::string m_writableOverride;
+    std::string m_prefPath;  // cached answer of the platform, empty until asked
+};
