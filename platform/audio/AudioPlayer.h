@@ -13,7 +13,8 @@ public:
     virtual ~AudioPlayer() = default;
 
     // The process-wide player. The first call creates the SDL_mixer backend unless
-    // useRecorder() was called before.
+    // useRecorder() was called before. useRecorder() and shutdown() destroy the player, so
+    // callers look it up each time instead of keeping the reference.
     static AudioPlayer& instance();
     // Selects the recording backend, replacing any player made so far (its sounds stop).
     // Returns it so a test can read the calls.
