@@ -1,0 +1,43 @@
+// The part of the player's progress that lives in the progress file. `State` derives from it,
+// so a file is decoded and checked into a separate record first and only then replaces the
+// live one: a damaged file can never leave the state half overwritten.
+#pragma once
+
+#include <cstdint>
+
+#include "progress/LevelInfo.h"
+
+struct ProgressRecord {
+  uint8_t m_inLevel = 0;
+  int32_t m_playingPuzzle = 0;
+  int32_t m_curDifficulty = 0;
+  int32_t m_allowedLevels[kDifficultyCount] = {4, 4, 4, 4, 4};
+  int32_t m_bonusReset[kDifficultyCount] = {};
+  int32_t m_playingLevel[kDifficultyCount] = {};
+  uint8_t m_pickedBonus[kDifficultyCount] = {};
+  int32_t m_bonusLevels[kDifficultyCount] = {};
+  LevelInfo m_records[kLevelRecordCount];
+  int32_t m_launchCount = 0;
+  uint8_t m_rated = 0;
+  int32_t m_rateCountdown = 480000;
+  uint8_t m_musicOn = 1;
+  uint8_t m_sfxOn = 1;
+  uint8_t m_voiceOn = 1;
+  uint8_t m_creaturesOn = 1;
+  uint8_t m_maleVoice = 0;
+  uint8_t m_portrait = 1;
+  int32_t m_background = 0;
+  int32_t m_totalTime = 0;
+  int32_t m_hints = 0;
+  int32_t m_creaturesFound = 0;
+  uint8_t m_achievements[64] = {};
+  int32_t m_lastLevel = -1;
+  int32_t m_lastMedal = -1;
+  int32_t m_medalStreak = 0;
+  uint8_t m_infoShown[20] = {};
+  int32_t m_nagDifficulty = -1;
+  int32_t m_nagCount = 0;
+  int32_t m_credits = 30;
+  int32_t m_bombs = 0;
+  uint8_t m_consent = 0;
+};
