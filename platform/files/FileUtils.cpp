@@ -269,20 +269,19 @@ std::string FileUtils::writablePath() {
     if (!m_writableOverride.empty()) {
         return createDirectory(m_writableOverride) ? m_writableOverride : std::string();
     }
-    if (m_prefPath.empty()) {
-        // An empty XDG_DATA_HOME means "unset"; SDL would otherwise put the directory at the
-        // root of the file system.
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '\0') {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        if (char* pref = SDL_GetPrefPath(kPrefOrg, kPrefApp); pref != nullptr) {
-            m_prefPath = withSlash(pref);
-            SDL_free(pref);
-        } else {
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "no per-user data directory: %s", SDL_GetError());
-        }
+    // An empty XDG_DATA_HOME means "unset"; SDL would otherwise put the directory at the root
+    // of the file system.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '\0') {
+        ::unsetenv("XDG_DATA_HOME");
     }
-    return m_prefPath;
+    char* pref = SDL_GetPrefPath(kPrefOrg, kPrefApp);
+    if (pref == nullptr) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "no per-user data directory: %s", SDL_GetError());
+        return {};
+    }
+    std::string path = withSlash(pref);
+    SDL_free(pref);
+    return path;
 }
 
 void FileUtils::setWritablePathOverride(const std::string& dir) {

@@ -64,5 +64,4 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_assetRoot;
     std::string m_writableOverride;
-    std::string m_prefPath;  // cached answer of the platform, empty until asked
 };

@@ -1,0 +1,212 @@
+// File utilities: name resolution through the search paths, whole-file round trips, the
+// crash-safe replacement and the writable directory.
+#include "platform/files/FileUtils.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedPaths = files().searchPaths();
+        m_savedRoot = files().assetRoot();
+        files().setAssetRoot(m_dir.path() + "root");
+    }
+    void TearDown() override {
+        files().setSearchPaths(m_savedPaths);
+        files().setAssetRoot(m_savedRoot);
+        files().setWritablePathOverride("");
+    }
+    static FileUtils& files() { return FileUtils::instance(); }
+    [[nodiscard]] std::string contentOf(const std::string& name) const {
+        std::string text;
+        return files().getString(name, text) ? text : "<unreadable>";
+    }
+
+    TempDir m_dir;
+    std::vector<std::string> m_savedPaths;
+    std::string m_savedRoot;
+};
+
+TEST_F(FileUtilsTest, RelativeNamesFollowTheSearchPathsInOrderThenTheRoot) {
+    m_dir.write("root/high/both.txt", "high");
+    m_dir.write("root/fonts/both.txt", "fonts");
+    m_dir.write("root/fonts/only-fonts.txt", "fonts");
+    m_dir.write("root/both.txt", "root");
+    m_dir.write("root/root-only.txt", "root");
+    m_dir.write("abs/abs-only.txt", "absolute");
+
+    struct Case {
+        std::vector<std::string> paths;
+        const char* name;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{"high", "fonts"}, "both.txt", "high"},
+        {{"fonts", "high"}, "both.txt", "fonts"},
+        {{"high", "fonts"}, "only-fonts.txt", "fonts"},
+        {{"high", "fonts"}, "root-only.txt", "root"},
+        {{}, "both.txt", "root"},
+        {{"high", m_dir.path() + "abs"}, "abs-only.txt", "absolute"},
+        {{"high/", "fonts/"}, "only-fonts.txt", "fonts"},
+        {{"high"}, "missing.txt", "<unreadable>"},
+        {{"high"}, "", "<unreadable>"},
+    };
+    for (const Case& c : cases) {
+        files().setSearchPaths(c.paths);
+        EXPECT_EQ(contentOf(c.name), c.expected) << "name " << c.name << " with " << c.paths.size() << " paths";
+    }
+}
+
+TEST_F(FileUtilsTest, FullPathIsEmptyForDirectoriesAndMissingFiles) {
+    m_dir.write("root/fonts/a.ttf", "x");
+    files().setSearchPaths({"fonts"});
+    EXPECT_EQ(files().fullPathForFilename("a.ttf"), m_dir.path() + "root/fonts/a.ttf");
+    EXPECT_EQ(files().fullPathForFilename("fonts"), "");
+    EXPECT_EQ(files().fullPathForFilename(m_dir.path() + "root/fonts/a.ttf"), m_dir.path() + "root/fonts/a.ttf");
+    EXPECT_EQ(files().fullPathForFilename(m_dir.path() + "nothing"), "");
+}
+
+TEST_F(FileUtilsTest, BinaryDataSurvivesAWriteAndRead) {
+    std::vector<std::uint8_t> bytes(70000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const std::string path = m_dir.path() + "data.bin";
+    ASSERT_TRUE(files().writeData(path, bytes.data(), bytes.size()));
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(files().getData(path, back));
+    EXPECT_EQ(back, bytes);
+
+    ASSERT_TRUE(files().writeData(path, "ab", 2));
+    EXPECT_EQ(m_dir.read("data.bin"), "ab") << "a shorter write must truncate the old file";
+    EXPECT_FALSE(files().writeData(m_dir.path() + "no-such-dir/file", "ab", 2));
+}
+
+TEST_F(FileUtilsTest, SafeWriteReplacesTheFileAndLeavesNoTemporary) {
+    const std::string path = m_dir.path() + "state.bin";
+    m_dir.write("state.bin", "old contents");
+    ASSERT_TRUE(files().writeDataSafely(path, "new", 3));
+    EXPECT_EQ(m_dir.read("state.bin"), "new");
+    EXPECT_EQ(files().listDirectory(m_dir.path()), std::vector<std::string>{"state.bin"});
+}
+
+TEST_F(FileUtilsTest, SafeWriteThatFailsHalfWayKeepsTheOldFile) {
+    const std::string path = m_dir.path() + "state.bin";
+    m_dir.write("state.bin", "old contents");
+    // A file-size limit makes the kernel refuse the write part of the way through, as a full
+    // disk would. The signal it raises is ignored so the write reports the error instead.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::vector<char> big(64 * 1024, 'x');
+    const bool written = files().writeDataSafely(path, big.data(), big.size());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(m_dir.read("state.bin"), "old contents");
+    EXPECT_EQ(files().listDirectory(m_dir.path()), std::vector<std::string>{"state.bin"});
+}
+
+TEST_F(FileUtilsTest, SafeWriteIntoAMissingDirectoryFails) {
+    EXPECT_FALSE(files().writeDataSafely(m_dir.path() + "missing/state.bin", "x", 1));
+}
+
+TEST_F(FileUtilsTest, DirectoriesAreCreatedWithTheirParents) {
+    const std::string deep = m_dir.path() + "a/b/c";
+    ASSERT_TRUE(files().createDirectory(deep));
+    EXPECT_TRUE(files().isDirectoryExist(deep));
+    EXPECT_TRUE(files().createDirectory(deep)) << "an existing directory is success";
+    m_dir.write("plain", "x");
+    EXPECT_FALSE(files().createDirectory(m_dir.path() + "plain/sub")) << "a file is in the way";
+    EXPECT_FALSE(files().isFileExist(deep)) << "a directory is not a file";
+}
+
+TEST_F(FileUtilsTest, RemoveAndRenameReportWhatHappened) {
+    m_dir.write("a", "1");
+    ASSERT_TRUE(files().renameFile(m_dir.path() + "a", m_dir.path() + "b"));
+    EXPECT_FALSE(files().isFileExist(m_dir.path() + "a"));
+    EXPECT_EQ(m_dir.read("b"), "1");
+    EXPECT_TRUE(files().removeFile(m_dir.path() + "b"));
+    EXPECT_FALSE(files().removeFile(m_dir.path() + "b"));
+    EXPECT_FALSE(files().renameFile(m_dir.path() + "b", m_dir.path() + "c"));
+    EXPECT_TRUE(files().listDirectory(m_dir.path() + "none").empty());
+}
+
+TEST_F(FileUtilsTest, WritableOverrideIsCreatedAndWins) {
+    files().setWritablePathOverride(m_dir.path() + "saves/player");
+    EXPECT_EQ(files().writablePath(), m_dir.path() + "saves/player/");
+    EXPECT_TRUE(files().isDirectoryExist(m_dir.path() + "saves/player"));
+}
+
+// Runs the platform's per-user directory lookup with HOME and XDG_DATA_HOME pointed at the
+// test's directory, restoring both afterwards.
+class PrefPathTest : public FileUtilsTest {
+protected:
+    void SetUp() override {
+        FileUtilsTest::SetUp();
+        save("HOME", m_home);
+        save("XDG_DATA_HOME", m_xdg);
+        ::setenv("HOME", (m_dir.path() + "home").c_str(), 1);
+    }
+    void TearDown() override {
+        restore("HOME", m_home);
+        restore("XDG_DATA_HOME", m_xdg);
+        FileUtilsTest::TearDown();
+    }
+
+private:
+    struct Saved {
+        bool set = false;
+        std::string value;
+    };
+    static void save(const char* name, Saved& saved) {
+        const char* value = std::getenv(name);
+        saved.set = value != nullptr;
+        saved.value = value != nullptr ? value : "";
+    }
+    static void restore(const char* name, const Saved& saved) {
+        if (saved.set) {
+            ::setenv(name, saved.value.c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    Saved m_home;
+    Saved m_xdg;
+};
+
+TEST_F(PrefPathTest, UsesXdgDataHome) {
+    ::setenv("XDG_DATA_HOME", (m_dir.path() + "xdg").c_str(), 1);
+    const std::string path = files().writablePath();
+    EXPECT_EQ(path.rfind(m_dir.path() + "xdg/", 0), 0u) << path;
+    EXPECT_TRUE(files().isDirectoryExist(path));
+}
+
+TEST_F(PrefPathTest, EmptyXdgDataHomeCountsAsUnset) {
+    ::setenv("XDG_DATA_HOME", "", 1);
+    const std::string path = files().writablePath();
+    EXPECT_EQ(path.rfind(m_dir.path() + "home/.local/share/", 0), 0u) << path;
+}
+
+TEST(FileUtilsDefaults, AssetRootComesFromTheEnvironment) {
+    const char* env = std::getenv("TACKLO_ASSET_DIR");
+    ASSERT_NE(env, nullptr) << "the headless test environment sets TACKLO_ASSET_DIR";
+    EXPECT_EQ(FileUtils::instance().assetRoot(), std::string(env) + "/");
+}
+
+}  // namespace
