@@ -1,0 +1,36 @@
+// Diagnostics output.
+#include "app/Diagnostics.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace {
+
+std::FILE* s_messageStream = nullptr;
+char s_formatBuffer[1024];
+
+}  // namespace
+
+void halt(const char* text) {
+    std::fprintf(stderr, "ERROR: %s\n", text);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+void message(const char* text, const char* prefix) {
+    std::FILE* out = s_messageStream != nullptr ? s_messageStream : stdout;
+    std::fprintf(out, "%s%s\n", prefix, text);
+    std::fflush(out);
+}
+
+void setMessageStream(std::FILE* stream) {
+    s_messageStream = stream;
+}
+
+const char* format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(s_formatBuffer, sizeof s_formatBuffer, fmt, args);
+    va_end(args);
+    return s_formatBuffer;
+}

@@ -1,0 +1,45 @@
+// A fresh system object for each test: a writable directory of its own, a desktop activity
+// (or a test's own activity registry), recorded audio, a set clock and a set screen.
+#pragma once
+
+#include "app/SoundOptions.h"
+#include "app/SystemANDROID.h"
+#include "platform/activity/JavaRegistry.h"
+#include "platform/audio/RecordingAudioPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+struct TestSoundOptions final : SoundOptions {
+    bool music = true;
+    bool sfx = true;
+    bool voice = true;
+    bool male = false;
+    bool musicOn() const override { return music; }
+    bool sfxOn() const override { return sfx; }
+    bool voiceOn() const override { return voice; }
+    bool maleVoice() const override { return male; }
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces the activity with an empty registry (every lookup fails) or a given one, and
+    // makes a new system object on it.
+    void useActivity(std::unique_ptr<JavaBackend> backend);
+    void makeSystem();
+
+    [[nodiscard]] const std::string& dir() const { return m_dir; }
+    [[nodiscard]] RecordingAudioPlayer& recorder() const { return *m_recorder; }
+
+    TestSoundOptions m_options;
+    std::unique_ptr<SystemANDROID> m_system;
+
+private:
+    std::string m_dir;
+    RecordingAudioPlayer* m_recorder = nullptr;
+};
