@@ -1,0 +1,152 @@
+// Text tables: loading sets from XML files found through the search paths, the line rules,
+// missing and malformed files, missing keys, and the compiled message table.
+#include "ui/VantleText.h"
+
+#include "platform/files/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VantleTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tacklo-text-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern + "/";
+        m_savedPaths = FileUtils::instance().searchPaths();
+        FileUtils::instance().setSearchPaths({m_dir + "globals"});
+        std::filesystem::create_directories(m_dir + "globals");
+    }
+    void TearDown() override {
+        FileUtils::instance().setSearchPaths(m_savedPaths);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    void writeSet(const std::string& file, const std::string& xml) const {
+        std::ofstream(m_dir + "globals/" + file, std::ios::binary) << xml;
+    }
+
+    std::string m_dir;
+    std::vector<std::string> m_savedPaths;
+    VantleText m_text;
+};
+
+TEST_F(VantleTextTest, LinesComeFromTheTextElementsLineChildren) {
+    writeSet("english_global_text.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- captions -->
+<text>
+  <line id="back" ascii="Back"/>
+  <line id="play" ascii="Play &amp; win"/>
+  <line id="back" ascii="Go back"/>
+  <line ascii="no id"/>
+  <line id="noascii"/>
+  <note id="note" ascii="not a line"/>
+  some text
+  <group><line id="nested" ascii="not a child of the root"/></group>
+  <line id="empty" ascii=""/>
+</text>)");
+    ASSERT_TRUE(m_text.loadTextFile("global_text"));
+    EXPECT_EQ(m_text.findString("back"), "Go back") << "a later line replaces an earlier one";
+    EXPECT_EQ(m_text.findString("play"), "Play & win");
+    EXPECT_TRUE(m_text.exists("empty"));
+    EXPECT_EQ(m_text.findString("empty"), "");
+    for (const char* absent : {"noascii", "note", "nested", ""}) {
+        EXPECT_FALSE(m_text.exists(absent)) << absent;
+    }
+}
+
+TEST_F(VantleTextTest, MissingKeysShowTheKeyInOneSharedText) {
+    const std::string& first = m_text.findString("achievement7");
+    EXPECT_EQ(first, "Missing line: achievement7");
+    const std::string& second = m_text.findString("under13");
+    EXPECT_EQ(second, "Missing line: under13");
+    EXPECT_EQ(first, "Missing line: under13") << "the earlier miss, kept by reference, changed";
+}
+
+TEST_F(VantleTextTest, ASetIsReadOnceEvenWhenItWasMissing) {
+    EXPECT_FALSE(m_text.loadTextFile("later"));
+    writeSet("english_later.xml", R"(<text><line id="k" ascii="v"/></text>)");
+    EXPECT_TRUE(m_text.loadTextFile("later")) << "already in the list of sets";
+    EXPECT_FALSE(m_text.exists("k")) << "not retried";
+
+    writeSet("english_once.xml", R"(<text><line id="a" ascii="1"/></text>)");
+    ASSERT_TRUE(m_text.loadTextFile("once"));
+    writeSet("english_once.xml", R"(<text><line id="a" ascii="2"/></text>)");
+    ASSERT_TRUE(m_text.loadTextFile("once"));
+    EXPECT_EQ(m_text.findString("a"), "1");
+}
+
+TEST_F(VantleTextTest, MalformedOrRootlessFilesAddNothingAndKeepWhatWasThere) {
+    writeSet("english_good.xml", R"(<text><line id="keep" ascii="kept"/></text>)");
+    ASSERT_TRUE(m_text.loadTextFile("good"));
+    const std::pair<const char*, const char*> broken[] = {
+        {"unclosed", R"(<text><line id="x1" ascii="a"/><line id="x2" ascii="b")"},
+        {"mismatched", R"(<text><line id="x3" ascii="a"/></txt>)"},
+        {"garbage", "\x01\x02 not xml at all"},
+        {"otherroot", R"(<texts><line id="x4" ascii="a"/></texts>)"},
+        {"empty", ""},
+    };
+    for (const auto& [set, xml] : broken) {
+        writeSet(std::string("english_") + set + ".xml", xml);
+        EXPECT_TRUE(m_text.loadTextFile(set)) << set << ": the file was read";
+    }
+    for (const char* key : {"x1", "x2", "x3", "x4"}) {
+        EXPECT_FALSE(m_text.exists(key)) << key;
+    }
+    EXPECT_EQ(m_text.findString("keep"), "kept");
+}
+
+TEST_F(VantleTextTest, TheRussianSetHasItsOwnPrefix) {
+    writeSet("russian_global_text.xml", R"(<text><line id="back" ascii="Назад"/></text>)");
+    m_text.m_language = VantleText::kRussian;
+    ASSERT_TRUE(m_text.loadTextFile("global_text"));
+    EXPECT_EQ(m_text.findString("back"), "Назад");
+}
+
+TEST_F(VantleTextTest, AnIllegalLanguageHalts) {
+    m_text.m_language = 3;
+    EXPECT_EXIT(static_cast<void>(m_text.loadTextFile("global_text")), ::testing::ExitedWithCode(1),
+                "ERROR: illegal language ");
+}
+
+TEST(GiveAscii, RowsOfTheEnglishTable) {
+    struct Case {
+        int n;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, "Complete 20 puzzles at the previous difficulty level to unlock! "},
+        {4, " more required"},
+        {128, "Solve puzzles to unlock new puzzles!"},
+        {140, ""},
+        {175, "1 credit!"},
+        {210, "+ 2 credit!"},
+        {213, "+ 1 credit!"},
+        {0, ""},
+        {229, ""},
+        {249, ""},
+        {250, ""},
+        {-1, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(giveASCII(c.n), c.text) << c.n;
+    }
+}
+
+TEST(GiveAscii, ALanguageWithoutATableGivesEmptyTexts) {
+    VantleText russian;
+    russian.m_language = VantleText::kRussian;
+    g_text = &russian;
+    EXPECT_STREQ(giveASCII(2), "");
+    g_text = nullptr;
+    EXPECT_STREQ(giveASCII(2), "Complete 20 puzzles at the previous difficulty level to unlock! ");
+}
+
+}  // namespace

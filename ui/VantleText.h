@@ -1,0 +1,38 @@
+// The game's words: a key-to-line dictionary filled from XML text files shipped as assets, and
+// the compiled table of fixed English messages read by number. One dictionary, g_text.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class VantleText {
+public:
+    static constexpr int kEnglish = 0;
+    static constexpr int kRussian = 5;
+
+    VantleText() = default;
+
+    // Loads the text set "<language>_<set>.xml" once; later calls for the same set answer true
+    // at once, even when the first could not read the file. False when the file cannot be read.
+    // A malformed file adds nothing.
+    [[nodiscard]] bool loadTextFile(const std::string& set);
+    // The line of a key, or "Missing line: " and the key. A miss returns one shared text that
+    // the next miss overwrites; callers copy it.
+    [[nodiscard]] const std::string& findString(const std::string& key) const;
+    [[nodiscard]] bool exists(const std::string& key) const;
+
+    int m_language = kEnglish;
+
+private:
+    void addLines(const std::string& xml, const std::string& file);
+
+    std::map<std::string, std::string> m_lines;
+    std::vector<std::string> m_loadedSets;
+};
+
+extern VantleText* g_text;
+
+// A row of the compiled message table in the current language; an empty text for a row the
+// table does not have.
+[[nodiscard]] const char* giveASCII(int n);
