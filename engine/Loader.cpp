@@ -428,19 +428,26 @@ void storeSolution(CTackloEngine& engine, int length, bool first) {
     }
 }
 
-// Replays every stored solution; a demonstration stops at random after each one, so that the
-// solution left in the history varies from show to show.
+// Replays every stored solution; a demonstration stops at random after each one, so that it
+// shows its first solution half of the time, the second a quarter, and so on.
 void readSolutions(CTackloEngine& engine, TEngOrUi side, CTableReader& reader) {
     CGameState& state = engine.m_gameState;
+    const bool demo = state.m_genre == EPuzzleSetDemo;
     bool first = true;
     while (reader.peek() == kSolutionStart) {
         reader.next();
         const int length = replaySolution(engine, side, reader);
         markKnownShapes(engine);
+        // Going back to the start also rewinds the state's generator; a demonstration's coin
+        // would then land the same way after every solution, so its generator runs on.
+        const CFRandom running = state.m_random;
         engine.Px_RepositionGame(side, 0);
+        if (demo) {
+            state.m_random = running;
+        }
         storeSolution(engine, length, first);
         first = false;
-        if (state.m_genre == EPuzzleSetDemo && (state.m_random.Ra_GenNextRandomNumber() & 1u) == 0) {
+        if (demo && (state.m_random.Ra_GenNextRandomNumber() & 1u) == 0) {
             break;
         }
     }
