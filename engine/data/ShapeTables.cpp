@@ -260,11 +260,11 @@ consteval unsigned char closingByte(int entry, int index)
     /* bar: four in a line */ \
     SHAPE("4x1_bar_1",       "XXXX",                     2, 0, 21, 21, 1, 1, 1, 1) \
     SHAPE("1x4_bar_2",       "X/X/X/X",                  2, 0, 1, 21, 1, 1, 1, 1) \
-    /* fighter: a nose, wings and two tail fins */ \
-    SHAPE("3x3_fighter_1",   ".X./XXX/X.X",              2, 0, 1, 1, 1, 1, 1, 1) \
-    SHAPE("3x3_fighter_2",   "XX./.XX/XX.",              2, 0, 1, 1, 1, 1, 1, 1) \
-    SHAPE("3x3_fighter_3",   "X.X/XXX/.X.",              2, 0, 1, 1, 1, 1, 1, 1) \
-    SHAPE("3x3_fighter_4",   ".XX/XX./.XX",              2, 0, 1, 1, 1, 1, 1, 1) \
+    /* fighter: a wing swept back in three steps */ \
+    SHAPE("3x3_fighter_1",   "X../XX./.XX",              2, 0, 1, 1, 1, 1, 1, 1) \
+    SHAPE("3x3_fighter_2",   ".XX/XX./X..",              2, 0, 1, 1, 1, 1, 1, 1) \
+    SHAPE("3x3_fighter_3",   "XX./.XX/..X",              2, 0, 1, 1, 1, 1, 1, 1) \
+    SHAPE("3x3_fighter_4",   "..X/.XX/XX.",              2, 0, 1, 1, 1, 1, 1, 1) \
     /* star: the plus sign */ \
     SHAPE("3x3_star",        ".X./XXX/.X.",              4, 0, 2, 2, 2, 2, 8, 1) \
     /* Jigsaw: a jigsaw piece with three knobs */ \

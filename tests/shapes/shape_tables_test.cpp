@@ -518,8 +518,8 @@ TEST(ShapeTables, EveryGroupOfUpToFourCellsIsDrawnWhole)
     }
 }
 
-// Joins of three pieces reach five cells; these pentominoes are in the table in every
-// orientation (the P and the W are not: no family has their box and count of orientations).
+// Joins of three pieces reach five cells; every pentomino but the P is in the table in every
+// orientation (no family has the P's 2x3 box with eight orientations to spare).
 TEST(ShapeTables, PentominoGroupsWithAFamilyAreDrawnWhole)
 {
     const struct {
@@ -528,7 +528,7 @@ TEST(ShapeTables, PentominoGroupsWithAFamilyAreDrawnWhole)
     } kPentominoes[] = {
         {"I", "XXXXX"},       {"L", "X.../XXXX"},     {"N", "XXX./..XX"},   {"Y", ".X/XX/.X/.X"},
         {"F", ".XX/XX./.X."}, {"Z", "XX./.X./.XX"},   {"X", ".X./XXX/.X."}, {"U", "X.X/XXX"},
-        {"V", "X../X../XXX"}, {"T", "XXX/.X./.X."},
+        {"V", "X../X../XXX"}, {"T", "XXX/.X./.X."},   {"W", "X../XX./.XX"},
     };
     for (const auto& pentomino : kPentominoes) {
         for (const Cells& orientation : orientationsOf(parseDrawing(pentomino.drawing))) {
