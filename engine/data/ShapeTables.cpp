@@ -108,7 +108,7 @@ consteval unsigned char closingByte(int entry, int index)
     SHAPE("4x3_JumpPig_6",   "..X./..XX/XXXX",           2, 0, 1, 1, 1, 1, 1, 1) \
     SHAPE("3x4_JumpPig_7",   "X../X../XXX/XX.",          2, 0, 1, 1, 1, 1, 1, 1) \
     SHAPE("4x3_JumpPig_8",   "XXXX/XX../.X..",           2, 0, 1, 1, 1, 1, 1, 1) \
-    /* Pig: a square body on two legs */ \
+    /* Pig: a square body on a two-cell leg */ \
     SHAPE("2x4_Pig_1",       "XX/XX/X./X.",              2, 0, 1, 1, 1, 1, 1, 1) \
     SHAPE("4x2_Pig_2",       "XXXX/..XX",                2, 0, 1, 1, 1, 1, 1, 1) \
     SHAPE("2x4_Pig_3",       ".X/.X/XX/XX",              2, 0, 1, 1, 1, 1, 1, 1) \
