@@ -1,0 +1,320 @@
+// The progress state's rules and its two files; see State.h.
+#include "progress/State.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/System.h"
+#include "platform/files/FileUtils.h"
+#include "progress/StateFile.h"
+
+State* g_state = nullptr;
+void (*State::s_writeInLevelState)() = nullptr;
+
+namespace {
+
+constexpr const char* kInternalName = "TACKLOSTATE2.QVR";
+constexpr const char* kExternalName = "TACKLOSTATE.QVR";
+constexpr const char* kLevelDefsAsset = "level-defs.bin";
+constexpr size_t kPathBufferSize = 255;
+constexpr size_t kLevelDefSize = 220;
+
+// Formats prefix + name into the fixed path buffer; a path that does not fit is refused
+// rather than cut short, since a truncated name could be another file's.
+std::string formatPath(const std::string& prefix, const char* name) {
+  if (prefix.empty()) return {};
+  char buffer[kPathBufferSize];
+  int n = std::snprintf(buffer, sizeof buffer, "%s%s", prefix.c_str(), name);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof buffer) {
+    std::printf("progress: path for %s does not fit %zu bytes, not used\n", name, kPathBufferSize);
+    return {};
+  }
+  return buffer;
+}
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A run stopped in the middle of a write leaves its temporary file behind.
+void removeLeftoverTemporaries(const std::string& path) {
+  if (path.empty()) return;
+  FileUtils& files = FileUtils::instance();
+  std::string dir = directoryOf(path);
+  std::string prefix = baseName(path) + FileUtils::kTempSuffix;
+  for (const std::string& name : files.listDirectory(dir)) {
+    if (name.compare(0, prefix.size(), prefix) == 0) (void)files.removeFile(dir + name);
+  }
+}
+
+// Moves an unusable progress file aside under a free name, so that no write ever destroys
+// progress a player might still recover by hand.
+bool keepRejectedFile(const std::string& path) {
+  FileUtils& files = FileUtils::instance();
+  if (!files.isFileExist(path)) return true;
+  std::string target = path + ".rejected";
+  for (int n = 2; files.isFileExist(target); ++n) {
+    if (n > 999) return false;
+    target = path + ".rejected-" + std::to_string(n);
+  }
+  if (!files.renameFile(path, target)) return false;
+  std::printf("progress: kept the unusable file as %s\n", target.c_str());
+  return true;
+}
+
+int32_t readInt32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Decodes one 220-byte entry; an entry whose size would take the picker outside its cell
+// arrays is left empty.
+LevelDef decodeLevelDef(const uint8_t* p) {
+  LevelDef def;
+  def.width = readInt32(p);
+  def.height = readInt32(p + 4);
+  if (def.width < 0 || def.width > kLevelDefStride || def.height < 0 || def.height > 7) return LevelDef{};
+  for (int i = 0; i < 35; ++i) {
+    def.cells[i] = p[8 + i];
+    def.tacklo[i] = p[43 + i];
+    def.colours[i] = readInt32(p + 80 + 4 * i);
+  }
+  return def;
+}
+
+}  // namespace
+
+State::State() {
+  removeLeftoverTemporaries(internalStatePath());
+  readStateFile();
+  if (!m_fileLoaded && g_system->hasExternalPermission()) {
+    removeLeftoverTemporaries(externalStatePath());
+    readAndroidExternalStateFile();
+    m_fileLoaded = 0;
+  }
+  readLevelDefs();
+  m_portrait = g_system->isLandscape() ? 0 : 1;
+  m_runStart = g_system->getMillis();
+}
+
+std::string State::internalStatePath() const { return formatPath(g_system->m_internalPath, kInternalName); }
+
+std::string State::externalStatePath() const {
+  return formatPath(g_system->getExternalSavePathPrefix(), kExternalName);
+}
+
+void State::readStateFile() {
+  std::string path = internalStatePath();
+  bool exists = !path.empty() && FileUtils::instance().isFileExist(path);
+  m_fileLoaded = exists && loadStateFile(path);
+  if (exists && !m_fileLoaded) m_rejectedInternal = path;
+}
+
+void State::readAndroidExternalStateFile() {
+  std::string path = externalStatePath();
+  bool loaded = !path.empty() && loadStateFile(path);
+  if (!loaded && !path.empty() && FileUtils::instance().isFileExist(path)) m_rejectedExternal = path;
+  m_inLevel = 0;
+  m_fileLoaded = loaded;
+}
+
+bool State::loadStateFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!FileUtils::instance().getData(path, bytes) || bytes.empty()) return false;
+  StateFileResult result = decodeStateFile(bytes.data(), bytes.size(), *this);
+  if (!result.ok()) {
+    std::printf("progress: %s not loaded: %s (%s)\n", path.c_str(), describe(result.error), result.field);
+    return false;
+  }
+  m_launchCount += 1;
+  return true;
+}
+
+void State::writeStateFile() {
+  writeStateFileToFilename(internalStatePath());
+  if (g_system->hasExternalPermission()) writeStateFileToFilename(externalStatePath());
+}
+
+bool State::writeBytes(const std::string& path, const uint8_t* bytes, size_t size) {
+  std::string& rejected = path == m_rejectedInternal ? m_rejectedInternal : m_rejectedExternal;
+  if (!rejected.empty() && rejected == path) {
+    if (!keepRejectedFile(path)) {
+      std::printf("progress: could not move the unusable %s aside; not overwriting it\n", path.c_str());
+      return false;
+    }
+    rejected.clear();
+  }
+  return FileUtils::instance().writeDataSafely(path, bytes, size);
+}
+
+void State::writeStateFileToFilename(const std::string& path) {
+  if (!path.empty()) {
+    std::vector<uint8_t> bytes(kStateFileSize);
+    encodeStateFile(*this, bytes.data());
+    if (!writeBytes(path, bytes.data(), bytes.size())) {
+      std::printf("progress: writing %s failed; the previous file is kept\n", path.c_str());
+    }
+  }
+  if (m_inLevel && s_writeInLevelState) s_writeInLevelState();
+}
+
+void State::readLevelDefs() {
+  std::vector<uint8_t> bytes;
+  if (!FileUtils::instance().getData(kLevelDefsAsset, bytes)) {
+    std::printf("progress: %s not found; puzzle icons stay empty\n", kLevelDefsAsset);
+    return;
+  }
+  size_t count = std::min(bytes.size() / kLevelDefSize, static_cast<size_t>(kLevelDefCount));
+  for (size_t i = 0; i < count; ++i) m_levelDefs[i] = decodeLevelDef(bytes.data() + i * kLevelDefSize);
+}
+
+int State::currentDifficulty() const {
+  assert(m_curDifficulty >= 0 && m_curDifficulty < kDifficultyCount);
+  return m_curDifficulty;
+}
+
+LevelInfo& State::giveLevelInfo(int puzzle) { return m_records[puzzle]; }
+LevelDef& State::giveLevelDef(int puzzle) { return m_levelDefs[puzzle]; }
+
+LevelInfo& State::giveCurrentlyPlayedLevelInfo() {
+  std::printf("giveCurrentlyPlayedLevelInfo %d\n", m_playingPuzzle);
+  return m_records[m_playingPuzzle];
+}
+
+void State::setPlayingQVRLevel(int puzzle) {
+  m_playingPuzzle = puzzle;
+  m_inLevel = 1;
+}
+
+bool State::hasFinishedLevelPreviously(int puzzle) { return m_records[puzzle].completed != 0; }
+bool State::hasFinishedCurrentlyPlayedLevelPreviously() { return hasFinishedLevelPreviously(m_playingPuzzle); }
+void State::incTimesPlayed() { m_records[m_playingPuzzle].timesPlayed += 1; }
+int State::giveTimesPlayed() { return m_records[m_playingPuzzle].timesPlayed; }
+
+int State::getPlayingLevel() const { return m_playingLevel[currentDifficulty()]; }
+bool State::getPickerWasBonusLevel() const { return m_pickedBonus[currentDifficulty()] != 0; }
+
+void State::setPlayingLevel(int level, bool bonus) {
+  int d = currentDifficulty();
+  m_playingLevel[d] = level;
+  m_pickedBonus[d] = bonus ? 1 : 0;
+}
+
+int State::bonusLevelsAvailable() const { return m_bonusLevels[currentDifficulty()]; }
+
+bool State::moreLevelsAvailable() const {
+  int d = currentDifficulty();
+  if (m_pickedBonus[d]) return m_playingLevel[d] < m_bonusLevels[d] - 1;
+  return m_playingLevel[d] < 99;
+}
+
+void State::incPlayingLevel() {
+  int d = currentDifficulty();
+  m_playingLevel[d] += 1;
+  if (m_pickedBonus[d]) return;
+  // The advance happens on reaching index 99, so the next-puzzle button moves on from the
+  // 99th puzzle; the 100th (index 99) is only reached from the picker.
+  if (m_playingLevel[d] == 99) {
+    d = (d + 1) % kDifficultyCount;
+    m_curDifficulty = d;
+    m_playingLevel[d] = 0;
+  }
+}
+
+void State::openAllowedLevels() { m_allowedLevels[currentDifficulty()] += 1; }
+
+int State::calcNewBonusLevels() {
+  int d = currentDifficulty();
+  int before = m_bonusLevels[d];
+  int completed = giveTotalCompletedCurrentDifficulty();
+  if (completed / 5 > before) {
+    m_bonusLevels[d] += 1;
+    m_bonusReset[d] = 0;
+  }
+  return m_bonusLevels[d] - before;
+}
+
+int State::giveTotalCompleted() const {
+  int n = 0;
+  for (int i = 1; i <= kLevelPuzzleCount; ++i) n += m_records[i].completed ? 1 : 0;
+  return n;
+}
+
+int State::giveTotalCompletedOfDifficulty(int category) const {
+  int n = 0;
+  for (int i = 1; i <= kLevelPuzzleCount; ++i) {
+    n += (m_records[i].completed && m_records[i].category == category) ? 1 : 0;
+  }
+  return n;
+}
+
+int State::giveTotalCompletedCurrentDifficulty() const {
+  int total = giveTotalCompletedOfDifficulty(m_curDifficulty);
+  std::printf("\n-- giveTotalCompletedCurrentDifficulty diff=%d, total=%d\n", m_curDifficulty, total);
+  return total;
+}
+
+int State::giveMedalTotal(int medal) const {
+  int n = 0;
+  for (int i = 1; i <= kLevelPuzzleCount; ++i) {
+    const LevelInfo& r = m_records[i];
+    n += (r.completed && r.medal == medal && !r.perfect) ? 1 : 0;
+  }
+  return n;
+}
+
+int State::givePerfectGoldTotal() const {
+  int n = 0;
+  for (int i = 1; i <= kLevelPuzzleCount; ++i) n += m_records[i].perfect ? 1 : 0;
+  return n;
+}
+
+void State::adjustLockouts() {
+  for (int i = 0; i <= kLevelPuzzleCount; ++i) {
+    if (m_records[i].lockout != 0 && i != m_playingPuzzle) m_records[i].lockout -= 1;
+  }
+}
+
+bool State::checkIfRateTime(int ms) {
+  if (m_rated) return false;
+  int diff = m_rateCountdown - ms;
+  m_rateCountdown = m_rateCountdown < ms ? 720000 : diff;
+  return diff < 0;
+}
+
+int State::give_VoiceOffset() const { return m_maleVoice ? 0 : 30; }
+
+void State::setNagDifficulty(int difficulty) {
+  if (difficulty == m_nagDifficulty) return;
+  m_nagDifficulty = difficulty;
+  m_nagCount = 0;
+}
+
+void State::incBombs() { m_bombs += 1; }
+void State::decBombs() { m_bombs -= 1; }
+int State::numBombs() const { return m_bombs; }
+
+void State::incBackground() {
+  m_background = m_background >= 11 ? 0 : m_background + 1;
+  writeStateFile();
+}
+
+std::string State::giveBackdropName() {
+  std::string number = std::to_string(m_background);
+  g_system->initSpriteSheet("backgrounds/background-" + number);
+  return "background" + number;
+}
+
+void State::resetSessionTime() { m_runStart = g_system->getMillis(); }
+void State::updateTotalTime() { m_totalTime += g_system->getMillis() - m_runStart; }
+int State::giveSessionTime() const { return g_system->getMillis() - m_runStart; }
+int State::giveTotalTime() const { return m_totalTime; }

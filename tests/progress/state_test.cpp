@@ -1,0 +1,448 @@
+// The progress state on a real system object: fresh defaults, the two progress files and their
+// rules, crash-safe writes, damaged files kept aside, the level pictures, and the unlock,
+// lockout, rate and achievement rules.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PlatformLink.h"
+#include "app/SystemANDROID.h"
+#include "platform/activity/JavaCall.h"
+#include "platform/activity/JavaRegistry.h"
+#include "platform/files/FileUtils.h"
+#include "progress/Achievement.h"
+#include "progress/State.h"
+#include "progress/StateFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> encoded(const ProgressRecord& record) {
+  std::vector<uint8_t> bytes(kStateFileSize);
+  encodeStateFile(record, bytes.data());
+  return bytes;
+}
+
+// Each test gets its own writable directory, an activity whose storage permission it controls,
+// and a fresh system object.
+class StateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tacklo-state-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern + "/";
+    fs::create_directories(m_dir + "external");
+    fs::create_directories(m_dir + "assets");
+    FileUtils::instance().setWritablePathOverride(m_dir + "internal");
+    m_savedSearchPaths = FileUtils::instance().searchPaths();
+    FileUtils::instance().setSearchPaths({m_dir + "assets"});
+    PlatformLink::setClockMicros(1'000'000);
+    PlatformLink::setVisibleArea(720.0f, 1280.0f);
+    useActivity();
+  }
+
+  void TearDown() override {
+    g_state = nullptr;
+    g_system = nullptr;
+    m_system.reset();
+    State::s_writeInLevelState = nullptr;
+    State::s_announceAchievement = nullptr;
+    JavaCall::setBackend(nullptr);
+    FileUtils::instance().setWritablePathOverride("");
+    FileUtils::instance().setSearchPaths(m_savedSearchPaths);
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+  }
+
+  void useActivity() {
+    auto registry = std::make_unique<JavaRegistry>();
+    registry->registerBoolean(JavaCall::kActivityClass, "hasExternalPermission", [this] { return m_permission; });
+    registry->registerString(JavaCall::kActivityClass, "getExternalFileLocation",
+                             [this] { return m_dir + "external"; });
+    JavaCall::setBackend(std::move(registry));
+    m_system = std::make_unique<SystemANDROID>();
+    g_system = m_system.get();
+  }
+
+  std::unique_ptr<State> makeState() {
+    auto state = std::make_unique<State>();
+    g_state = state.get();
+    return state;
+  }
+
+  [[nodiscard]] std::string internalFile() const { return g_system->m_internalPath + "TACKLOSTATE2.QVR"; }
+  [[nodiscard]] std::string externalFile() const { return m_dir + "external/Quorvel Stats/TACKLOSTATE.QVR"; }
+
+  std::string m_dir;
+  bool m_permission = false;
+  std::unique_ptr<SystemANDROID> m_system;
+  std::vector<std::string> m_savedSearchPaths;
+};
+
+TEST_F(StateTest, FreshInstallHasTheStartingValues) {
+  auto s = makeState();
+  EXPECT_FALSE(s->m_fileLoaded);
+  EXPECT_EQ(s->m_credits, 30);
+  EXPECT_EQ(s->m_hints, 0);
+  EXPECT_EQ(s->m_bombs, 0);
+  for (int d = 0; d < 5; ++d) EXPECT_EQ(s->m_allowedLevels[d], 4);
+  EXPECT_TRUE(s->m_musicOn && s->m_sfxOn && s->m_voiceOn && s->m_creaturesOn);
+  EXPECT_FALSE(s->m_maleVoice);
+  EXPECT_EQ(s->give_VoiceOffset(), 30);
+  EXPECT_EQ(s->m_background, 0);
+  EXPECT_EQ(s->m_rateCountdown, 480000);
+  EXPECT_EQ(s->m_records[17].category, -1);
+  EXPECT_EQ(s->m_portrait, 1);
+  EXPECT_EQ(s->m_runStart, 0);
+  EXPECT_FALSE(fs::exists(internalFile()));
+}
+
+TEST_F(StateTest, WrittenFileIsReadBackAndCountsALaunch) {
+  {
+    auto s = makeState();
+    s->m_credits = 512;
+    s->m_curDifficulty = 2;
+    s->m_records[600].completed = 1;
+    s->m_records[600].bestTime = 4'000'000'000u;
+    s->m_achievements[22] = 1;
+    s->m_background = 7;
+    s->writeStateFile();
+  }
+  std::vector<uint8_t> first = readFile(internalFile());
+  ASSERT_EQ(first.size(), kStateFileSize);
+
+  auto s = makeState();
+  EXPECT_TRUE(s->m_fileLoaded);
+  EXPECT_EQ(s->m_credits, 512);
+  EXPECT_EQ(s->m_curDifficulty, 2);
+  EXPECT_EQ(s->m_records[600].bestTime, 4'000'000'000u);
+  EXPECT_EQ(s->m_achievements[22], 1);
+  EXPECT_EQ(s->m_background, 7);
+  EXPECT_EQ(s->m_launchCount, 1);
+
+  s->m_launchCount -= 1;
+  EXPECT_EQ(encoded(*s), first);
+}
+
+TEST_F(StateTest, InternalFileWinsOverTheExternalOne) {
+  m_permission = true;
+  useActivity();
+  auto writer = std::make_unique<ProgressRecord>();
+  writer->m_credits = 111;
+  fs::create_directories(g_system->m_internalPath);
+  writeFile(internalFile(), encoded(*writer));
+  writer->m_credits = 222;
+  writeFile(externalFile(), encoded(*writer));
+
+  auto s = makeState();
+  EXPECT_EQ(s->m_credits, 111);
+  EXPECT_TRUE(s->m_fileLoaded);
+}
+
+TEST_F(StateTest, ExternalCopyRestoresProgressButNeverResumesAPuzzle) {
+  m_permission = true;
+  useActivity();
+  auto writer = std::make_unique<ProgressRecord>();
+  writer->m_credits = 222;
+  writer->m_inLevel = 1;
+  writer->m_playingPuzzle = 12;
+  writeFile(externalFile(), encoded(*writer));
+
+  auto s = makeState();
+  EXPECT_EQ(s->m_credits, 222);
+  EXPECT_EQ(s->m_inLevel, 0);
+  EXPECT_FALSE(s->m_fileLoaded);
+  s->writeStateFile();
+  EXPECT_EQ(readFile(internalFile()).size(), kStateFileSize);
+}
+
+TEST_F(StateTest, WithoutPermissionTheExternalFileIsNeitherReadNorWritten) {
+  auto writer = std::make_unique<ProgressRecord>();
+  writer->m_credits = 222;
+  writeFile(externalFile(), encoded(*writer));
+  std::vector<uint8_t> before = readFile(externalFile());
+
+  auto s = makeState();
+  EXPECT_EQ(s->m_credits, 30);
+  EXPECT_TRUE(g_system->getExternalSavePathPrefix().empty());
+  s->m_credits = 5;
+  s->writeStateFile();
+  EXPECT_EQ(readFile(externalFile()), before);
+}
+
+TEST_F(StateTest, WithPermissionEveryWriteGoesToBothCopies) {
+  m_permission = true;
+  useActivity();
+  auto s = makeState();
+  int inLevelSaves = 0;
+  static int* counter = nullptr;
+  counter = &inLevelSaves;
+  State::s_writeInLevelState = [] { ++*counter; };
+  s->setPlayingQVRLevel(33);
+  s->writeStateFile();
+  EXPECT_EQ(readFile(internalFile()), readFile(externalFile()));
+  EXPECT_EQ(inLevelSaves, 2);  // the in-level position is saved beside each copy
+
+  s->m_inLevel = 0;
+  s->writeStateFile();
+  EXPECT_EQ(inLevelSaves, 2);
+}
+
+struct BadFile {
+  const char* what;
+  size_t offset;
+  uint8_t value;
+  size_t size;
+};
+
+class StateRejectTest : public StateTest, public ::testing::WithParamInterface<BadFile> {};
+
+// A file that cannot be used leaves the defaults, and is kept aside rather than overwritten.
+TEST_P(StateRejectTest, LeavesTheDefaultsAndKeepsTheFileAside) {
+  const BadFile& bad = GetParam();
+  auto writer = std::make_unique<ProgressRecord>();
+  writer->m_credits = 999;
+  std::vector<uint8_t> bytes = encoded(*writer);
+  bytes[bad.offset] = bad.value;
+  bytes.resize(bad.size);
+  fs::create_directories(g_system->m_internalPath);
+  writeFile(internalFile(), bytes);
+
+  auto s = makeState();
+  EXPECT_FALSE(s->m_fileLoaded) << bad.what;
+  EXPECT_EQ(s->m_credits, 30) << bad.what;
+  EXPECT_EQ(s->m_allowedLevels[0], 4) << bad.what;
+
+  s->writeStateFile();
+  EXPECT_EQ(readFile(internalFile() + ".rejected"), bytes) << bad.what;
+  EXPECT_EQ(readFile(internalFile()).size(), kStateFileSize) << bad.what;
+
+  s->writeStateFile();  // later writes replace the new file only
+  EXPECT_FALSE(fs::exists(internalFile() + ".rejected-2")) << bad.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StateRejectTest,
+                         ::testing::Values(BadFile{"version 1", 0, 1, kStateFileSize},
+                                           BadFile{"short", 0, 2, kStateFileSize - 10},
+                                           BadFile{"difficulty 9", 5, 9, kStateFileSize},
+                                           BadFile{"background 200", 57733, 200, kStateFileSize},
+                                           BadFile{"flag 3", 57730, 3, kStateFileSize}));
+
+TEST_F(StateTest, AFailedWriteLeavesTheOldFileAndTheNextWriteSucceeds) {
+  auto s = makeState();
+  s->m_credits = 40;
+  s->writeStateFile();
+  std::vector<uint8_t> good = readFile(internalFile());
+
+  // A file-size limit makes the write fail part of the way through, as a full disk would.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  s->m_credits = 41;
+  s->writeStateFile();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_EQ(readFile(internalFile()), good);
+  for (const auto& entry : fs::directory_iterator(g_system->m_internalPath)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(s->m_credits, 41);
+  s->writeStateFile();
+  auto reread = makeState();
+  EXPECT_EQ(reread->m_credits, 41);
+}
+
+TEST_F(StateTest, LeftoverTemporaryFilesAreRemovedAtStart) {
+  fs::create_directories(g_system->m_internalPath);
+  writeFile(internalFile() + ".tmp-abc123", {1, 2, 3});
+  writeFile(g_system->m_internalPath + "unrelated.tmp-keep", {4});
+  auto s = makeState();
+  EXPECT_FALSE(fs::exists(internalFile() + ".tmp-abc123"));
+  EXPECT_TRUE(fs::exists(g_system->m_internalPath + "unrelated.tmp-keep"));
+}
+
+TEST_F(StateTest, APathThatWouldNotFitIsRefusedNotTruncated) {
+  g_system->m_internalPath = m_dir + std::string(240, 'd') + "/";
+  auto s = makeState();
+  EXPECT_TRUE(s->internalStatePath().empty());
+  s->writeStateFile();
+  EXPECT_FALSE(fs::exists(g_system->m_internalPath));
+}
+
+TEST_F(StateTest, LevelDefinitionsAreReadCutAndChecked) {
+  std::vector<uint8_t> bytes(220 * 603, 0);
+  auto put32 = [&](size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+  };
+  put32(220 * 1, 4);
+  put32(220 * 1 + 4, 5);
+  bytes[220 * 1 + 8 + 5 * 4 + 3] = 47;  // row 4, column 3
+  bytes[220 * 1 + 43 + 2] = 1;
+  put32(220 * 1 + 80 + 4 * 7, 99);
+  put32(220 * 2, 9);  // wider than the cell arrays allow
+  put32(220 * 2 + 4, 5);
+  put32(220 * 600, 5);
+  put32(220 * 600 + 4, 7);
+  writeFile(m_dir + "assets/level-defs.bin", bytes);
+
+  auto s = makeState();
+  const LevelDef& one = s->giveLevelDef(1);
+  EXPECT_EQ(one.width, 4);
+  EXPECT_EQ(one.height, 5);
+  EXPECT_EQ(one.cells[23], 47);
+  EXPECT_EQ(one.tacklo[2], 1);
+  EXPECT_EQ(one.colours[7], 99);
+  EXPECT_EQ(s->giveLevelDef(2).width, 0);
+  EXPECT_EQ(s->giveLevelDef(600).height, 7);
+}
+
+TEST_F(StateTest, PlayingLevelAdvancesAndWraps) {
+  auto s = makeState();
+  struct Case {
+    int difficulty, level;
+    bool bonus;
+    int wantDifficulty, wantLevel;
+  };
+  const Case cases[] = {
+      {0, 5, false, 0, 6},
+      {1, 98, false, 2, 0},
+      {4, 98, false, 0, 0},
+      {4, 98, true, 4, 99},
+      {2, 3, true, 2, 4},
+  };
+  for (const Case& c : cases) {
+    s->m_curDifficulty = c.difficulty;
+    s->setPlayingLevel(c.level, c.bonus);
+    s->incPlayingLevel();
+    EXPECT_EQ(s->m_curDifficulty, c.wantDifficulty) << c.difficulty << "/" << c.level;
+    EXPECT_EQ(s->m_playingLevel[c.wantDifficulty], c.wantLevel) << c.difficulty << "/" << c.level;
+  }
+}
+
+TEST_F(StateTest, MoreLevelsAvailableStopsAtTheLastOpenPuzzle) {
+  auto s = makeState();
+  s->m_bonusLevels[0] = 3;
+  struct Case {
+    int level;
+    bool bonus, more;
+  };
+  for (Case c : {Case{98, false, true}, Case{99, false, false}, Case{1, true, true}, Case{2, true, false}}) {
+    s->setPlayingLevel(c.level, c.bonus);
+    EXPECT_EQ(s->moreLevelsAvailable(), c.more) << c.level << " bonus " << c.bonus;
+  }
+}
+
+TEST_F(StateTest, BonusPuzzlesOpenOnePerFiveCompleted) {
+  auto s = makeState();
+  s->m_curDifficulty = 1;
+  for (int p = 1; p <= 10; ++p) {
+    s->m_records[p].completed = 1;
+    s->m_records[p].category = 1;
+  }
+  s->m_records[11].completed = 1;  // another difficulty's puzzle does not count
+  s->m_records[11].category = 2;
+  s->m_bonusReset[1] = 7;
+  EXPECT_EQ(s->calcNewBonusLevels(), 1);
+  EXPECT_EQ(s->m_bonusReset[1], 0);
+  EXPECT_EQ(s->calcNewBonusLevels(), 1);
+  EXPECT_EQ(s->calcNewBonusLevels(), 0);
+  EXPECT_EQ(s->m_bonusLevels[1], 2);
+}
+
+TEST_F(StateTest, LockoutsCountDownExceptForThePuzzleJustPlayed) {
+  auto s = makeState();
+  s->m_records[5].lockout = 5;
+  s->m_records[6].lockout = 1;
+  s->m_playingPuzzle = 5;
+  s->adjustLockouts();
+  EXPECT_EQ(s->m_records[5].lockout, 5);
+  EXPECT_EQ(s->m_records[6].lockout, 0);
+  s->m_playingPuzzle = 9;
+  for (int i = 0; i < 5; ++i) s->adjustLockouts();
+  EXPECT_EQ(s->m_records[5].lockout, 0);
+  EXPECT_EQ(s->m_records[6].lockout, 0);
+}
+
+TEST_F(StateTest, RateCountdown) {
+  auto s = makeState();
+  EXPECT_FALSE(s->checkIfRateTime(100000));
+  EXPECT_EQ(s->m_rateCountdown, 380000);
+  s->m_rateCountdown = 480000;
+  EXPECT_TRUE(s->checkIfRateTime(500000));
+  EXPECT_EQ(s->m_rateCountdown, 720000);
+  s->m_rated = 1;
+  EXPECT_FALSE(s->checkIfRateTime(900000000));
+  EXPECT_EQ(s->m_rateCountdown, 720000);
+}
+
+TEST_F(StateTest, BackgroundWrapsAndIsSaved) {
+  auto s = makeState();
+  s->m_background = 10;
+  s->incBackground();
+  EXPECT_EQ(s->m_background, 11);
+  s->incBackground();
+  EXPECT_EQ(s->m_background, 0);
+  EXPECT_EQ(s->giveBackdropName(), "background0");
+  EXPECT_TRUE(fs::exists(internalFile()));
+}
+
+TEST_F(StateTest, CountsOverTheRecords) {
+  auto s = makeState();
+  s->m_records[0].completed = 1;  // entry 0 is no puzzle
+  for (int p : {1, 2, 3, 600}) {
+    s->m_records[p].completed = 1;
+    s->m_records[p].medal = MEDAL_GOLD;
+    s->m_records[p].category = 4;
+  }
+  s->m_records[2].perfect = 1;
+  s->m_records[3].medal = MEDAL_SILVER;
+  EXPECT_EQ(s->giveTotalCompleted(), 4);
+  EXPECT_EQ(s->giveTotalCompletedOfDifficulty(4), 4);
+  EXPECT_EQ(s->giveMedalTotal(MEDAL_GOLD), 2);
+  EXPECT_EQ(s->givePerfectGoldTotal(), 1);
+}
+
+TEST_F(StateTest, AchievementsAreWonOnceAtOneHundredPercent) {
+  auto s = makeState();
+  static std::vector<int> announced;
+  announced.clear();
+  State::s_announceAchievement = [](int a) { announced.push_back(a); };
+  s->RegisterAchievement(ACH_ALL_LEVELS, 99);
+  EXPECT_EQ(s->m_achievements[ACH_ALL_LEVELS], 0);
+  s->RegisterAchievement(ACH_ALL_LEVELS, 100);
+  s->RegisterAchievement(ACH_ALL_LEVELS, 100);
+  s->RegisterAchievement(ACH_COUNT, 100);  // not an achievement: ignored
+  EXPECT_EQ(announced, std::vector<int>{ACH_ALL_LEVELS});
+  for (int a = 1; a < 12; ++a) s->RegisterAchievement(a, 100);
+  EXPECT_EQ(s->foundAchievements(), 12);
+  EXPECT_EQ(s->achievementPercent(), 52);
+  EXPECT_STREQ(AchievementNames::s_trophyNames[ACH_MOLE], "23_mole");
+}
+
+}  // namespace
