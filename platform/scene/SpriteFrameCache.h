@@ -1,0 +1,40 @@
+// The sprite-frame cache: named frames from loaded sprite sheets (`<folder>/sheet.plist` and the
+// texture it names). Loading a sheet that was loaded before does nothing; a frame name that
+// comes again replaces the earlier frame. The cache retains its frames (and so their textures)
+// until they are removed.
+#pragma once
+
+#include "platform/base/RefPtr.h"
+#include "platform/scene/SpriteFrame.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+class SpriteFrameCache {
+public:
+    [[nodiscard]] static SpriteFrameCache& instance();
+
+    // `plist` is found through the search paths. False, with the reason in lastError() and in
+    // the log, when the sheet is missing or malformed or its texture cannot be loaded; then no
+    // frame of it is added.
+    [[nodiscard]] bool addSpriteFramesWithFile(const std::string& plist);
+    [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    void removeSpriteFramesFromFile(const std::string& plist);
+
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // Null when no such frame is loaded.
+    [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeSpriteFrameByName(const std::string& name);
+    void removeAllSpriteFrames();
+    [[nodiscard]] std::size_t size() const { return m_frames.size(); }
+    [[nodiscard]] const std::string& lastError() const { return m_lastError; }
+
+private:
+    SpriteFrameCache() = default;
+    bool fail(const std::string& path, const std::string& reason);
+
+    std::map<std::string, RefPtr<SpriteFrame>> m_frames;
+    std::map<std::string, std::set<std::string>> m_sheets;  // full plist path -> its frame names
+    std::string m_lastError;
+};

@@ -1,0 +1,153 @@
+// Textures on the current SDL renderer, with a registry so that the renderer can drop them all.
+#include "platform/scene/Texture2D.h"
+
+#include "platform/app/Renderer.h"
+#include "platform/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unordered_set>
+
+namespace {
+
+std::unordered_set<Texture2D*>& liveTextures() {
+    static std::unordered_set<Texture2D*> s_live;
+    return s_live;
+}
+
+SDL_Renderer* currentSdl() {
+    Renderer* renderer = Renderer::current();
+    return renderer ? renderer->sdl() : nullptr;
+}
+
+void prepare(SDL_Texture* texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+}  // namespace
+
+Texture2D::Texture2D(SDL_Texture* texture, int w, int h, bool target)
+    : m_texture(texture), m_width(w), m_height(h), m_target(target) {
+    liveTextures().insert(this);
+}
+
+Texture2D::~Texture2D() {
+    liveTextures().erase(this);
+    if (m_texture) {
+        SDL_DestroyTexture(m_texture);
+    }
+}
+
+Texture2D* Texture2D::createFromImageData(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
+    if (bytes.empty()) {
+        Log::error("image %s is empty", nameForErrors.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        Log::error("image %s cannot be decoded: %s", nameForErrors.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    Texture2D* texture = createFromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::error("image %s cannot be made a texture: %s", nameForErrors.c_str(), SDL_GetError());
+    }
+    return texture;
+}
+
+Texture2D* Texture2D::createFromSurface(SDL_Surface* surface) {
+    SDL_Renderer* sdl = currentSdl();
+    if (!sdl || !surface) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, surface);
+    if (!texture) {
+        return nullptr;
+    }
+    prepare(texture);
+    auto* result = new Texture2D(texture, surface->w, surface->h, false);
+    result->autorelease();
+    return result;
+}
+
+Texture2D* Texture2D::createRenderTarget(int pixelsWide, int pixelsHigh) {
+    SDL_Renderer* sdl = currentSdl();
+    if (!sdl || pixelsWide <= 0 || pixelsHigh <= 0) {
+        return nullptr;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, pixelsWide, pixelsHigh);
+    if (!texture) {
+        Log::error("render texture %dx%d cannot be made: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        return nullptr;
+    }
+    prepare(texture);
+    auto* result = new Texture2D(texture, pixelsWide, pixelsHigh, true);
+    result->autorelease();
+    return result;
+}
+
+bool Texture2D::readPixels(std::vector<Color4B>& out) const {
+    out.clear();
+    SDL_Renderer* sdl = currentSdl();
+    if (!sdl || !m_texture || !m_target) {
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, m_texture);
+    out.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    // ABGR8888 packs bytes as R, G, B, A in memory on little-endian machines, like Color4B.
+    const int rc = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), m_width * 4);
+    SDL_SetRenderTarget(sdl, previous);
+    if (rc != 0) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+void Texture2D::keepShadowCopy() {
+    if (!readPixels(m_shadow)) {
+        m_shadow.clear();
+    }
+}
+
+void Texture2D::restoreFromShadowCopy() {
+    if (m_texture && !m_shadow.empty()) {
+        // A target texture cannot be updated directly on every renderer; drawing a temporary
+        // static copy into it works everywhere.
+        SDL_Renderer* sdl = currentSdl();
+        SDL_Texture* copy = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+        if (!copy) {
+            return;
+        }
+        SDL_UpdateTexture(copy, nullptr, m_shadow.data(), m_width * 4);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+        SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+        SDL_SetRenderTarget(sdl, m_texture);
+        SDL_RenderCopy(sdl, copy, nullptr, nullptr);
+        SDL_SetRenderTarget(sdl, previous);
+        SDL_DestroyTexture(copy);
+    }
+}
+
+void Texture2D::releaseAllDeviceTextures() {
+    for (Texture2D* texture : liveTextures()) {
+        if (texture->m_texture) {
+            SDL_DestroyTexture(texture->m_texture);
+            texture->m_texture = nullptr;
+        }
+    }
+}
+
+void Texture2D::restoreAllRenderTargets() {
+    for (Texture2D* texture : liveTextures()) {
+        if (texture->m_target) {
+            texture->restoreFromShadowCopy();
+        }
+    }
+}

@@ -1,0 +1,50 @@
+// A texture on the current renderer: an image loaded from a PNG, a label's rasterised text, or a
+// render texture's target. Sprites retain the textures they show; the texture cache retains the
+// ones it loaded. If the renderer goes away first, the texture stays valid but empty.
+#pragma once
+
+#include "platform/base/Ref.h"
+#include "platform/base/Types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+class Texture2D : public Ref {
+public:
+    // Loads a PNG (or any image SDL_image reads) from bytes; null with a logged reason on failure.
+    static Texture2D* createFromImageData(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors);
+    // Copies a surface into a texture; null when there is no renderer.
+    static Texture2D* createFromSurface(SDL_Surface* surface);
+    // A texture that can be drawn into (render textures).
+    static Texture2D* createRenderTarget(int pixelsWide, int pixelsHigh);
+    ~Texture2D() override;
+
+    [[nodiscard]] int getPixelsWide() const { return m_width; }
+    [[nodiscard]] int getPixelsHigh() const { return m_height; }
+    [[nodiscard]] SDL_Texture* sdlTexture() const { return m_texture; }
+    [[nodiscard]] bool isRenderTarget() const { return m_target; }
+
+    // Reads the pixels back as RGBA rows, top row first; false when nothing can be read.
+    [[nodiscard]] bool readPixels(std::vector<Color4B>& out) const;
+
+    // Render targets lose their contents when the graphics device resets them; these keep a copy
+    // in memory and restore it.
+    void keepShadowCopy();
+    void restoreFromShadowCopy();
+    // Every live texture; the renderer uses it to drop device textures before it goes.
+    static void releaseAllDeviceTextures();
+    static void restoreAllRenderTargets();
+
+private:
+    Texture2D(SDL_Texture* texture, int w, int h, bool target);
+
+    SDL_Texture* m_texture;
+    int m_width;
+    int m_height;
+    bool m_target;
+    std::vector<Color4B> m_shadow;
+};
