@@ -1,0 +1,107 @@
+// The in-level image as bytes: what a save holds in its unused regions, and which images read
+// back from a file are refused before the engine replays them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "PuzzleFixtures.h"
+#include "engine/TackloEngine.h"
+#include "engine/data/ShapeTables.h"
+
+namespace {
+
+class SaveImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_engine->setCatalogue(m_catalogue.view());
+        CNewGameSettings settings = settingsFor(EPuzzleSetLevels, 1, 1, 0, 4321);
+        settings.level = 7;  // hides a gem
+        ASSERT_TRUE(m_engine->Px_InitialiseNewGame(EUserSide, &settings));
+        for (int i = 0; i < 3; ++i) {
+            CGameSpecificMove* list = nullptr;
+            const int count = m_engine->Px_GenerateMoves(EUserSide, &list);
+            ASSERT_GT(count, 0);
+            CGameSpecificMove move = list[i % count];
+            ASSERT_TRUE(m_engine->Px_AddMoveToHistory(EUserSide, move, 0));
+        }
+        // Saving takes the start position with the whole history, as the play screen does.
+        const int position = m_engine->m_gameState.m_historyPosition;
+        m_engine->Px_RestoreGameState(EUserSide, &m_engine->m_savedState, 0);
+        m_image.assign(reinterpret_cast<const unsigned char*>(&m_engine->m_gameState),
+                       reinterpret_cast<const unsigned char*>(&m_engine->m_gameState) + kSaveImageBytes);
+        ASSERT_TRUE(m_engine->Px_RepositionGame(EUserSide, position));
+    }
+    std::unique_ptr<CGameState> imageState() const {
+        auto state = std::make_unique<CGameState>();
+        std::memset(static_cast<void*>(state.get()), 0, sizeof(CGameState));
+        std::memcpy(static_cast<void*>(state.get()), m_image.data(), kSaveImageBytes);
+        return state;
+    }
+
+    std::unique_ptr<CTackloEngine> m_engine = std::make_unique<CTackloEngine>();
+    CFixtureCatalogue m_catalogue{{fixtures::largest()}, {}, {}};
+    std::vector<unsigned char> m_image;
+};
+
+TEST_F(SaveImageTest, UnusedRegionsOfASaveAreZero) {
+    struct Region {
+        int m_offset;
+        int m_size;
+    };
+    const Region regions[] = {{0, 116},     {630, 2},    {2900, 16},  {2917, 3},   {2920, 332}, {3508, 16016},
+                              {19524, 4},   {19700, 160}, {19861, 3}, {19864, 1224}, {35312, 8}, {35328, 12},
+                              {36404, 4}};
+    for (const Region& r : regions) {
+        for (int i = 0; i < r.m_size; ++i) {
+            ASSERT_EQ(m_image[r.m_offset + i], 0) << "offset " << r.m_offset + i;
+        }
+    }
+}
+
+TEST_F(SaveImageTest, ASaveIsUsableAndEveryOutOfRangeFieldIsRefused) {
+    ASSERT_TRUE(imageState()->IsSaveImageUsable());
+    struct Corruption {
+        const char* m_name;
+        std::function<void(CGameState&)> m_apply;
+    };
+    const Corruption corruptions[] = {
+        {"history too long", [](CGameState& s) { s.m_historyLength = kMaxHistory + 1; }},
+        {"negative history", [](CGameState& s) { s.m_historyLength = -1; }},
+        {"position past length", [](CGameState& s) { s.m_historyPosition = s.m_historyLength + 1; }},
+        {"history key 0", [](CGameState& s) { s.m_history[0].m_key = 0; }},
+        {"history key 200", [](CGameState& s) { s.m_history[1].m_key = 200; }},
+        {"history delta 2", [](CGameState& s) { s.m_history[2].m_delta = 2; }},
+        {"width 0", [](CGameState& s) { s.m_width = 0; }},
+        {"height 12", [](CGameState& s) { s.m_height = 12; }},
+        {"board byte", [](CGameState& s) { s.m_board[20] = 200; }},
+        {"start board byte", [](CGameState& s) { s.m_startBoard[168] = 27; }},
+        {"group map", [](CGameState& s) { s.m_groupMap[3] = 40; }},
+        {"empty cells mapped", [](CGameState& s) { s.m_groupMap[0] = 2; }},
+        {"highest piece", [](CGameState& s) { s.m_highestPiece = 27; }},
+        {"shape count", [](CGameState& s) { s.m_shapeCount = kShapeSlots; }},
+        {"initial shape colour", [](CGameState& s) { s.m_initialShapes[1].m_colour = 9; }},
+        {"initial shape index", [](CGameState& s) { s.m_initialShapes[2].m_shape = KShapeCount; }},
+        {"key table row", [](CGameState& s) { s.m_initialShapeIndex[5] = 239; }},
+        {"target count", [](CGameState& s) { s.m_targetCount = kMaxTargetCells + 1; }},
+        {"target cell", [](CGameState& s) { s.m_targetCells[0].m_cell = 170; }},
+        {"solution count", [](CGameState& s) { s.m_solutionCount = kMaxSolutions + 1; }},
+        {"solution length", [](CGameState& s) { s.m_solutionLength[0] = kMaxSolutionMoves + 1; }},
+        {"main solution key", [](CGameState& s) { s.m_mainSolution[0].m_key = 99; }},
+        {"join count", [](CGameState& s) { s.m_joinCount = kMaxJoins + 1; }},
+        {"colour count", [](CGameState& s) { s.m_colourCount = 0; }},
+        {"gem kind", [](CGameState& s) { s.m_gemKind = 5; }},
+        {"gem off the board", [](CGameState& s) { s.m_gemColumn = s.m_width + 1; }},
+        {"creature kind", [](CGameState& s) { s.m_creatureAKind = 4; }},
+        {"creature off the board", [](CGameState& s) { s.m_creatureBRow = 0; }},
+    };
+    for (const Corruption& c : corruptions) {
+        auto state = imageState();
+        c.m_apply(*state);
+        EXPECT_FALSE(state->IsSaveImageUsable()) << c.m_name;
+    }
+}
+
+}  // namespace
