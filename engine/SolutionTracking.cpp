@@ -214,10 +214,14 @@ void CTackloEngine::Px_MergeInSolutionToHistory(TEngOrUi side, TMatch match) {
     Px_RepositionGame(side, m_gameState.m_historyLength);
 }
 
+// Answers how many moves were appended rather than how many were planned: the play screen
+// replays that many entries from the end of the history, and a short solution or a merge that
+// stopped early must not make it replay the player's own moves or index before the history.
 int CTackloEngine::Px_MergeWithSolution(TEngOrUi side) {
     m_gameState.m_historyLength = std::clamp(m_gameState.m_historyPosition, 0, historyLength(m_gameState));
     Px_ChooseBestSolutionMatch(side);
     const TMatch match = Px_FindLastMatchedPointInSolution(side);
+    const int kept = match.m_historyIndex < 0 ? 0 : std::min(match.m_historyIndex + 1, m_gameState.m_historyLength);
     Px_MergeInSolutionToHistory(side, match);
-    return match.m_count;
+    return m_gameState.m_historyLength - kept;
 }

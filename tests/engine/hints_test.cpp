@@ -1,0 +1,170 @@
+// Hints: choosing the stored solution nearest to the player's path, the matched point, and the
+// solution moves merged into the history, from on and off the solution path.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MovesFixture.h"
+
+namespace {
+
+using moves_fixture::steps;
+using moves_fixture::TestEngine;
+
+const std::string kSolution0 = moves_fixture::openPuzzle().m_solutions[0];
+const std::string kSolution1 = moves_fixture::openPuzzle().m_solutions[1];
+
+// The first n steps of a solution as a path.
+std::string prefix(const std::string& solution, int n) {
+    std::string path;
+    for (const moves_fixture::TStep& step : steps(solution)) {
+        if (n-- == 0) {
+            break;
+        }
+        path += std::string(1, static_cast<char>('0' + step.m_piece)) + step.m_direction + " ";
+    }
+    return path;
+}
+
+// The history must be exactly stored solution s up to length, keys included.
+void expectHistoryIsSolution(CGameState& state, int s, int length) {
+    ASSERT_EQ(state.m_historyLength, length);
+    for (int i = 0; i < length; ++i) {
+        const CGameSpecificMove& got = state.m_history[i];
+        const CGameSpecificMove& want = state.m_solutions[s][i];
+        EXPECT_EQ(got.m_key, want.m_key) << "entry " << i;
+        EXPECT_EQ(got.m_delta, want.m_delta) << "entry " << i;
+        EXPECT_EQ(got.m_positionKey, want.m_positionKey) << "entry " << i;
+    }
+}
+
+struct THintCase {
+    const char* m_name;
+    const char* m_path;       // played as the player does, with collapses
+    int m_rewind;             // moves taken back before asking (a redo tail)
+    int m_expectedAppended;
+    int m_solution;           // the stored solution the history follows afterwards
+    int m_expectedLength;
+};
+
+class HintCases : public testing::TestWithParam<THintCase> {};
+
+TEST_P(HintCases, MergesTheNextSolutionMoves) {
+    const THintCase& c = GetParam();
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.playPath(c.m_path));
+    ASSERT_TRUE(engine->Px_RewindMoves(EUserSide, c.m_rewind));
+    EXPECT_EQ(engine->Px_MergeWithSolution(EUserSide), c.m_expectedAppended);
+    expectHistoryIsSolution(engine.state(), c.m_solution, c.m_expectedLength);
+    EXPECT_EQ(engine.state().m_historyPosition, c.m_expectedLength);
+    EXPECT_EQ(engine.state().m_mainSolutionLength, 30);
+
+    // The play screen then steps back and replays the hint; the board ends where the
+    // solution is after that many moves.
+    TestEngine reference({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(reference.load(1));
+    ASSERT_TRUE(reference.record(prefix(c.m_solution == 0 ? kSolution0 : kSolution1, c.m_expectedLength)));
+    EXPECT_EQ(engine.board(), reference.board());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenBoard, HintCases,
+    testing::Values(
+        THintCase{"FollowedTenOfThirty", "3U4 2R3 1D2 1R", 0, 5, 0, 15},
+        THintCase{"FourMovesBeforeTheEndLeavesTheLastMove", "3U4 2R3 1D2 1R2 1U2 2L3 2U4 3D4 1D2", 0, 3, 0, 29},
+        THintCase{"NeverOnASolutionStartsFromTheBeginning", "2U2", 0, 5, 0, 5},
+        THintCase{"OffThePathGoesBackToTheLastPointOnIt", "3U4 2R 1D 1R", 0, 5, 0, 10},
+        THintCase{"RedoTailIsDroppedFirst", "3U4 2R3 1D2 1R", 3, 5, 0, 12},
+        THintCase{"NearerSecondSolutionIsChosen", "2R2", 0, 5, 1, 7}),
+    [](const testing::TestParamInfo<THintCase>& param) { return std::string(param.param.m_name); });
+
+TEST(Hints, TheChosenSolutionBecomesTheMainOneInBothStates) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.playPath("2R2"));
+    engine->Px_ChooseBestSolutionMatch(EUserSide);
+    for (const CGameStateSave* s : {static_cast<const CGameStateSave*>(&engine.state()), static_cast<const CGameStateSave*>(&engine->m_savedState)}) {
+        ASSERT_EQ(s->m_mainSolutionLength, 30);
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(s->m_mainSolution[i].m_positionKey, engine.state().m_solutions[1][i].m_positionKey) << i;
+        }
+    }
+}
+
+// Both solutions share every position from their seventh move on, so a player there is equally
+// near to both; the one stored first wins even when the other is the main solution.
+TEST(Hints, ATieKeepsTheSolutionStoredFirst) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.playPath("2R2"));
+    engine->Px_ChooseBestSolutionMatch(EUserSide);
+    ASSERT_EQ(engine.state().m_mainSolution[0].m_positionKey, engine.state().m_solutions[1][0].m_positionKey);
+    ASSERT_TRUE(engine.playPath("2R 3U4 1D"));
+    engine->Px_ChooseBestSolutionMatch(EUserSide);
+    EXPECT_EQ(engine.state().m_mainSolution[0].m_positionKey, engine.state().m_solutions[0][0].m_positionKey);
+}
+
+TEST(Hints, MatchedPointTradesSolutionProgressAgainstHistoryLength) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.playPath(prefix(kSolution0, 10)));
+    engine->Px_ChooseBestSolutionMatch(EUserSide);
+    const TMatch match = engine->Px_FindLastMatchedPointInSolution(EUserSide);
+    EXPECT_EQ(match.m_historyIndex, 9);
+    EXPECT_EQ(match.m_solutionIndex, 10);
+    EXPECT_EQ(match.m_count, 5);
+}
+
+TEST(Hints, MatchAtTheSolutionsEndAppendsNothing) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.record(kSolution0));
+    const TMatch match = engine->Px_FindLastMatchedPointInSolution(EUserSide);
+    EXPECT_EQ(match.m_historyIndex, 29);
+    EXPECT_EQ(match.m_solutionIndex, 30);
+    EXPECT_EQ(match.m_count, 0);
+    EXPECT_EQ(engine->Px_MergeWithSolution(EUserSide), 0);
+    EXPECT_EQ(engine.state().m_historyLength, 30);
+}
+
+TEST(Hints, MergeStopsWhereNoLegalMoveReachesTheStoredPosition) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.playPath(prefix(kSolution0, 10)));
+    engine->Px_ChooseBestSolutionMatch(EUserSide);
+    const TMatch match = engine->Px_FindLastMatchedPointInSolution(EUserSide);
+    // Merging starts from the saved start, which carries the main solution too.
+    engine.state().m_mainSolution[12].m_positionKey ^= 0x5a5a5a5au;
+    engine->m_savedState.m_mainSolution[12].m_positionKey ^= 0x5a5a5a5au;
+    engine->Px_MergeInSolutionToHistory(EUserSide, match);
+    expectHistoryIsSolution(engine.state(), 0, 12);
+    EXPECT_EQ(engine.state().m_historyPosition, 12);
+}
+
+struct TShortCase {
+    const char* m_name;
+    moves_fixture::TPuzzleText m_puzzle;
+    int m_expectedLength;
+};
+
+// Fewer solution moves than a hint shows: the count answered is what was really appended.
+TEST(Hints, ShortOrMissingSolutionsAppendWhatThereIs) {
+    const std::vector<TShortCase> cases = {
+        {"no solution", {{"11...", "11...", "....."}, {"...11", "...11", "....."}, {}}, 0},
+        {"three moves", {{"11...", "11...", "....."}, {"...11", "...11", "....."}, {"1R3"}}, 3},
+    };
+    for (const TShortCase& c : cases) {
+        TestEngine engine({c.m_puzzle});
+        ASSERT_TRUE(engine.load(1));
+        ASSERT_TRUE(engine.playPath("1D"));
+        const TMatch match = engine->Px_FindLastMatchedPointInSolution(EUserSide);
+        EXPECT_EQ(match.m_historyIndex, -1) << c.m_name;
+        EXPECT_EQ(engine->Px_MergeWithSolution(EUserSide), c.m_expectedLength) << c.m_name;
+        EXPECT_EQ(engine.state().m_historyLength, c.m_expectedLength) << c.m_name;
+        EXPECT_EQ(engine.state().m_historyPosition, c.m_expectedLength) << c.m_name;
+    }
+}
+
+}  // namespace
