@@ -354,7 +354,7 @@ void Composer::playBass(Wave& wave, int bar, const Chord& chord, const Chord& ne
         break;
     case TrackStyle::Bass::Eighths:
         for (int i = 0; i < 2 * m_style.beatsPerBar; ++i)
-            note(0.5 * i, 0.4, (i == 6) ? fifth : root, (i % 2 == 0) ? 0.3 : 0.22);
+            note(0.5 * i, 0.4, (i == 6) ? fifth : root, (i % 2 == 0) ? 0.24 : 0.18);
         break;
     case TrackStyle::Bass::Walking: {
         // Root, two chord or scale tones, then a step that leads into the next chord's root.
@@ -398,7 +398,7 @@ Wave Composer::compose()
     playLead(wave, melody());
     playHarmony(wave);
     playDrums(wave);
-    Reverb(0.75, 0.5).apply(wave, m_style.reverb);
+    Reverb(0.75, 0.35).apply(wave, m_style.reverb);
     wave.normalise(1.0);
     return wave;
 }

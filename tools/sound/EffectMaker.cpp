@@ -80,16 +80,17 @@ void crowd(Wave& w, int voices, int claps, double length, uint64_t seed)
     for (int v = 0; v < voices; ++v) {
         const double start = random.range(0.0, 0.35);
         cheerVoice(w, start, random.range(0.6 * length, 0.9 * length) - start, random.range(170.0, 420.0),
-                   random.range(0.5, 1.0), random);
+                   random.range(0.2, 0.45), random);
     }
+    // Claps sit above the voices so that the applause is heard through the cheering.
     for (int c = 0; c < claps; ++c)
-        clap(w, random.range(0.05, length - 0.2), random.range(0.4, 1.0), random);
+        clap(w, random.range(0.05, length - 0.2), random.range(1.2, 2.4), random);
     // The hubbub: band-passed noise that swells with the crowd.
     Biquad band(Biquad::Shape::BandPass, w.rate(), 900.0, 0.5);
     const auto n = static_cast<long long>(length * w.rate());
     for (long long i = 0; i < n; ++i) {
         const double x = static_cast<double>(i) / n;
-        w.add(i, static_cast<float>(0.4 * std::sin(M_PI * x) * band.process(random.noise())));
+        w.add(i, static_cast<float>(0.25 * std::sin(M_PI * x) * band.process(random.noise())));
     }
 }
 

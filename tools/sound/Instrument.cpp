@@ -69,7 +69,7 @@ void Instrument::playPad(Wave& wave, long long first, double length, double f, d
     // Three saws a few cents apart beat slowly against each other: the "chorus" of a pad.
     const double detune[3] = {1.0, std::pow(2.0, 7.0 / 1200.0), std::pow(2.0, -8.0 / 1200.0)};
     double phase[3] = {m_random.range(0, kTwoPi), m_random.range(0, kTwoPi), m_random.range(0, kTwoPi)};
-    Biquad low(Biquad::Shape::LowPass, rate, std::min(4.0 * f, 2200.0), 0.6);
+    Biquad low(Biquad::Shape::LowPass, rate, std::min(6.0 * f, 3500.0), 0.6);
     for (long long i = 0; i < n; ++i) {
         double v = 0.0;
         for (int k = 0; k < 3; ++k) {
@@ -195,10 +195,10 @@ void Instrument::playSung(Wave& wave, long long first, double length, double f, 
         if (reed)
             v = std::sin(phase) + 0.45 * std::sin(3.0 * phase) + 0.2 * std::sin(5.0 * phase) + 0.08 * std::sin(7.0 * phase);
         else if (bowed)
-            v = std::sin(phase) + 0.06 * std::sin(2.0 * phase);
+            v = std::sin(phase) + 0.12 * std::sin(2.0 * phase) + 0.05 * std::sin(3.0 * phase);
         else
-            v = std::sin(phase) + 0.2 * std::sin(2.0 * phase) + 0.05 * std::sin(3.0 * phase)
-                + 0.25 * breath.process(m_random.noise());
+            v = std::sin(phase) + 0.2 * std::sin(2.0 * phase) + 0.08 * std::sin(3.0 * phase)
+                + 0.4 * breath.process(m_random.noise());
         phase += kTwoPi * pitch / rate;
         wave.add(first + i, static_cast<float>(gain * env.at(t, length) * v), static_cast<float>(pan));
     }
