@@ -264,7 +264,7 @@ namespace {
 // near the edge need no bounds checks.
 struct TKeyGrid {
     std::uint8_t m_cell[kPaddedBytes];
-    int m_remaining[256];  // unclassified cells per key
+    int m_remaining[256];  // unclassified cells per key; only 1..26 occur in a sound state
 };
 
 void buildKeyGrid(const CGameStateSave& state, TKeyGrid& grid) {
@@ -283,7 +283,7 @@ void buildKeyGrid(const CGameStateSave& state, TKeyGrid& grid) {
 }
 
 int largestRemaining(const TKeyGrid& grid) {
-    return *std::max_element(std::begin(grid.m_remaining), std::end(grid.m_remaining));
+    return *std::max_element(grid.m_remaining, grid.m_remaining + kPieceSlots);
 }
 
 bool fits(const TKeyGrid& grid, const TShapeCells& shape, int origin, std::uint8_t key) {
@@ -295,10 +295,14 @@ bool fits(const TKeyGrid& grid, const TShapeCells& shape, int origin, std::uint8
     return true;
 }
 
-void clearKey(TKeyGrid& grid, std::uint8_t key) {
-    for (std::uint8_t& cell : grid.m_cell) {
-        if (cell == key) {
-            cell = kCellEmpty;
+// Keys live only inside the playing area; the padding around it holds "outside".
+void clearKey(TKeyGrid& grid, std::uint8_t key, int width, int height) {
+    for (int r = 1; r <= height; ++r) {
+        for (int c = 1; c <= width; ++c) {
+            std::uint8_t& cell = grid.m_cell[r * kPaddedStride + c];
+            if (cell == key) {
+                cell = kCellEmpty;
+            }
         }
     }
     grid.m_remaining[key] = 0;
@@ -340,7 +344,7 @@ void CGameState::ReClassifyShapesOnBoard(int) {
                 rec.m_row = r;
                 rec.m_tacklo = m_tacklo[key];
                 m_shapeIndex[key] = s;
-                clearKey(grid, key);
+                clearKey(grid, key, m_width, m_height);
                 largest = largestRemaining(grid);
             }
         }

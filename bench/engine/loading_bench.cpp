@@ -1,0 +1,65 @@
+// Costs of the engine's per-puzzle and per-move work: classifying a full board, and loading the
+// heaviest fixture puzzle with every stored solution replayed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "PuzzleFixtures.h"
+#include "engine/TackloEngine.h"
+
+namespace {
+
+// A full 5 x 7 board (thirteen groups, three of them tacklo) as it stands while loading, so the
+// tacklo colour draws are part of the cost; target 20 us.
+void BM_ClassifyFullBoard(benchmark::State& run) {
+    auto engine = std::make_unique<CTackloEngine>();
+    const CFixtureCatalogue catalogue({fixtures::fullBoard()}, {}, {});
+    engine->setCatalogue(catalogue.view());
+    const CNewGameSettings settings = settingsFor(EPuzzleSetLevels, 1, 0);
+    if (!engine->Px_InitialiseNewGame(EUserSide, &settings)) {
+        run.SkipWithError("fixture did not load");
+        return;
+    }
+    CGameState& state = engine->m_gameState;
+    state.m_initialShapeCount = 0;
+    for (auto _ : run) {
+        state.ReClassifyShapesOnBoard(0);
+        benchmark::DoNotOptimize(state.m_shapes);
+    }
+    run.counters["records"] = state.m_shapeCount;
+}
+BENCHMARK(BM_ClassifyFullBoard);
+
+// After loading, colours are inherited instead of drawn: the cost of every played move.
+void BM_ClassifyAfterLoad(benchmark::State& run) {
+    auto engine = std::make_unique<CTackloEngine>();
+    const CFixtureCatalogue catalogue({fixtures::fullBoard()}, {}, {});
+    engine->setCatalogue(catalogue.view());
+    const CNewGameSettings settings = settingsFor(EPuzzleSetLevels, 1, 0);
+    if (!engine->Px_InitialiseNewGame(EUserSide, &settings)) {
+        run.SkipWithError("fixture did not load");
+        return;
+    }
+    CGameState& state = engine->m_gameState;
+    for (auto _ : run) {
+        state.ReClassifyShapesOnBoard(0);
+        benchmark::DoNotOptimize(state.m_shapes);
+    }
+}
+BENCHMARK(BM_ClassifyAfterLoad);
+
+// Fifteen solutions of 5 to 89 moves on a 14-piece board, turned upright; target 1 ms.
+void BM_LoadLargestFixture(benchmark::State& run) {
+    auto engine = std::make_unique<CTackloEngine>();
+    const CFixtureCatalogue catalogue({fixtures::largest()}, {}, {});
+    engine->setCatalogue(catalogue.view());
+    const CNewGameSettings settings = settingsFor(EPuzzleSetLevels, 1, 1, 1);
+    for (auto _ : run) {
+        const bool loaded = engine->Px_InitialiseNewGame(EUserSide, &settings);
+        benchmark::DoNotOptimize(loaded);
+    }
+    run.counters["solutions"] = engine->m_gameState.m_solutionCount;
+}
+BENCHMARK(BM_LoadLargestFixture)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
