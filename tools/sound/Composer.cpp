@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
-constexpr int kDorian[7] = {0, 2, 3, 5, 7, 9, 10};
-constexpr int kMixolydian[7] = {0, 2, 4, 5, 7, 9, 10};
 constexpr int kMelodySpan = 10;  // scale steps between the lead's lowest and highest note
 
 double hz(int midi)
@@ -63,13 +61,8 @@ const Composer::Chord& Composer::chordAtBar(int bar) const
 
 int Composer::pitchOfStep(int step) const
 {
-    const int* scale = kMajor;
-    if (m_style.scale == TrackStyle::Scale::Dorian)
-        scale = kDorian;
-    else if (m_style.scale == TrackStyle::Scale::Mixolydian)
-        scale = kMixolydian;
     const int octave = floorDiv(step, 7);
-    return m_style.root + 12 * octave + scale[step - 7 * octave];
+    return m_style.root + 12 * octave + kMajor[step - 7 * octave];
 }
 
 std::vector<int> Composer::chordSteps(const Chord& chord) const
@@ -303,11 +296,6 @@ void Composer::playComp(Wave& wave, int bar, const std::vector<int>& chordPitche
         }
     };
     switch (m_style.comp) {
-    case TrackStyle::Comp::None:
-        break;
-    case TrackStyle::Comp::Sustain:
-        chordAt(0, m_style.beatsPerBar, 0.08);
-        break;
     case TrackStyle::Comp::Waltz:
         chordAt(1, 0.9, 0.1);
         chordAt(2, 0.9, 0.08);

@@ -31,8 +31,6 @@ public:
     void play(Wave& wave, double start, double length, double frequency, double gain, double pan,
               double glideFrom = 0.0);
 
-    [[nodiscard]] Timbre timbre() const { return m_timbre; }
-
 private:
     void playPad(Wave& wave, long long first, double length, double f, double gain, double pan);
     void playPluck(Wave& wave, long long first, double length, double f, double gain, double pan);

@@ -62,6 +62,7 @@ Reverb::Reverb(double roomSize, double damping) : m_feedback(0.7 + 0.28 * roomSi
 {
 }
 
+// A one-shot keeps the echo only as long as the wave itself, so callers leave room for the tail.
 void Reverb::apply(Wave& wave, double wet) const
 {
     const double scale = wave.rate() / 44100.0;
@@ -79,6 +80,5 @@ void Reverb::apply(Wave& wave, double wet) const
         }
         for (size_t i = 0; i < frames; ++i)
             wave.set(i, c, static_cast<float>(dry[i] + wet * 0.12 * room.process(dry[i])));
-        // A one-shot keeps the tail only as long as the wave itself; callers leave room for it.
     }
 }

@@ -7,8 +7,7 @@
 #include <cstdint>
 
 struct TrackStyle {
-    enum class Scale { Major, Dorian, Mixolydian };
-    enum class Comp { None, Sustain, Waltz, Stabs, Arp8, Arp16, Offbeat };
+    enum class Comp { Waltz, Stabs, Arp8, Arp16, Offbeat };
     enum class Bass { Root, RootFifth, Eighths, Walking, Waltz };
     enum class Density { Calm, Normal, Busy };
 
@@ -22,8 +21,7 @@ struct TrackStyle {
     const char* name;
     double bpm;
     int beatsPerBar;  // 3 or 4
-    int root;         // MIDI note of the key's tonic, from F3 (53) to E4 (64): the chords' register
-    Scale scale;
+    int root;         // MIDI note of the major key's tonic, from F3 (53) to E4 (64): the chords' register
     // Chord degrees 1 to 7 separated by blanks, each optionally followed by '+' for its
     // seventh; one chord per barsPerChord bars. The last chord should lead back to the first.
     const char* progression;

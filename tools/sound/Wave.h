@@ -15,7 +15,6 @@ public:
     [[nodiscard]] int rate() const { return m_rate; }
     [[nodiscard]] size_t frames() const { return m_frames; }
     [[nodiscard]] bool looping() const { return m_looping; }
-    [[nodiscard]] double seconds() const { return static_cast<double>(m_frames) / m_rate; }
 
     [[nodiscard]] float sample(size_t frame, int channel) const;
     void set(size_t frame, int channel, float value);
