@@ -1,0 +1,367 @@
+// The SDL2 window backend and its event loop.
+#include "platform/app/WindowBackend.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Director.h"
+#include "platform/app/FrameLoop.h"
+#include "platform/app/GLView.h"
+#include "platform/app/Renderer.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/base/Log.h"
+#include "platform/events/KeyCode.h"
+#include "platform/scene/Texture2D.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+KeyCode keyCodeFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_A) + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_F1) + (key - SDLK_F1));
+    }
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::KEY_BACK;
+    case SDLK_BACKSPACE: return KeyCode::KEY_BACKSPACE;
+    case SDLK_TAB: return KeyCode::KEY_TAB;
+    case SDLK_RETURN: return KeyCode::KEY_RETURN;
+    case SDLK_KP_ENTER: return KeyCode::KEY_ENTER;
+    case SDLK_SPACE: return KeyCode::KEY_SPACE;
+    case SDLK_LEFT: return KeyCode::KEY_LEFT_ARROW;
+    case SDLK_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
+    case SDLK_UP: return KeyCode::KEY_UP_ARROW;
+    case SDLK_DOWN: return KeyCode::KEY_DOWN_ARROW;
+    case SDLK_HOME: return KeyCode::KEY_HOME;
+    case SDLK_END: return KeyCode::KEY_END;
+    case SDLK_PAGEUP: return KeyCode::KEY_PG_UP;
+    case SDLK_PAGEDOWN: return KeyCode::KEY_PG_DOWN;
+    case SDLK_DELETE: return KeyCode::KEY_DELETE;
+    case SDLK_INSERT: return KeyCode::KEY_INSERT;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyCode::KEY_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyCode::KEY_CTRL;
+    case SDLK_LALT:
+    case SDLK_RALT: return KeyCode::KEY_ALT;
+    case SDLK_MENU: return KeyCode::KEY_MENU;
+    case SDLK_PAUSE: return KeyCode::KEY_PAUSE;
+    default: return KeyCode::KEY_NONE;
+    }
+}
+
+class WindowRun {
+public:
+    WindowRun(Application& app, const WindowOptions& options) : m_app(app), m_options(options) {}
+    ~WindowRun();
+    int run();
+
+private:
+    bool open();
+    void installView();
+    void handle(const SDL_Event& e);
+    void handleWindowEvent(const SDL_WindowEvent& e);
+    void handleKey(const SDL_KeyboardEvent& e);
+    void reportSize();
+    void toBackground();
+    void toForeground();
+    [[nodiscard]] Vec2 toDesign(int x, int y) const;
+
+    Application& m_app;
+    WindowOptions m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    SteadyClock m_clock;
+    FrameLoop m_loop;
+    bool m_quit = false;
+    bool m_background = false;
+    bool m_mouseDown = false;
+    int m_pixelW = 0;
+    int m_pixelH = 0;
+};
+
+WindowRun::~WindowRun() {
+    Director::instance().reset();
+    AudioPlayer::shutdown();
+    m_renderer.reset();
+    if (m_sdl) {
+        SDL_DestroyRenderer(m_sdl);
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+    }
+    SDL_Quit();
+}
+
+bool WindowRun::open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error("SDL cannot start: %s", SDL_GetError());
+        return false;
+    }
+    // One input path for the finger: mouse events. A touch screen's fingers arrive as synthetic
+    // mouse events, and finger events are ignored, so nothing is seen twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    m_app.initGLContextAttrs();
+    const GLContextAttrs attrs = GLView::getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, m_options.width), std::max(1, m_options.height), flags);
+    if (!m_window) {
+        Log::error("window cannot be made: %s", SDL_GetError());
+        return false;
+    }
+    m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!m_sdl) {
+        m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m_sdl) {
+        Log::error("renderer cannot be made: %s", SDL_GetError());
+        return false;
+    }
+    m_renderer = std::make_unique<Renderer>(m_sdl);
+    installView();
+    return true;
+}
+
+void WindowRun::installView() {
+    Director& director = Director::instance();
+    director.reset();
+    SDL_GetRendererOutputSize(m_sdl, &m_pixelW, &m_pixelH);
+    GLView* view = GLView::create(m_options.title);
+    view->updateFrameSize(static_cast<float>(m_pixelW), static_cast<float>(m_pixelH));
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
+        view->setDpi(ddpi);
+    }
+    // The game asks for a frame size in pixels; the window is sized in screen points.
+    view->setFrameSizeHandler([this](int w, int h) {
+        int winW = 0;
+        int winH = 0;
+        SDL_GetWindowSize(m_window, &winW, &winH);
+        if (w == m_pixelW && h == m_pixelH) {
+            return;
+        }
+        const float ratio = m_pixelW > 0 ? static_cast<float>(winW) / static_cast<float>(m_pixelW) : 1.0f;
+        SDL_SetWindowSize(m_window, static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+    });
+    director.setOpenGLView(view);
+    director.setClock(&m_clock);
+    director.setOutputSizeHandler([this](int& w, int& h) { SDL_GetRendererOutputSize(m_sdl, &w, &h); });
+    director.setPresentHandler([this] { SDL_RenderPresent(m_sdl); });
+}
+
+int WindowRun::run() {
+    if (!open()) {
+        return 1;
+    }
+    if (!m_app.applicationDidFinishLaunching()) {
+        return 1;
+    }
+    Director& director = Director::instance();
+    m_loop.setInterval(director.getAnimationInterval());
+    m_loop.reset(m_clock.nowMicros());
+    while (!m_quit && !director.hasEnded()) {
+        SDL_Event e;
+        const bool idle = !director.isAnimating() || m_background;
+        // In the background nothing is drawn; wait for events instead of spinning.
+        if (idle ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+            handle(e);
+            while (SDL_PollEvent(&e)) {
+                handle(e);
+            }
+        }
+        if (!director.isAnimating()) {
+            m_loop.reset(m_clock.nowMicros());
+            continue;
+        }
+        m_loop.setInterval(director.getAnimationInterval());
+        const int due = m_loop.framesDue(m_clock.nowMicros());
+        // Catching up runs the updates for every owed frame but draws only the last.
+        for (int i = 0; i < due && !director.hasEnded(); ++i) {
+            director.runFrame(static_cast<float>(director.getAnimationInterval()), i == due - 1);
+        }
+        if (due == 0) {
+            SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(m_loop.microsUntilNextFrame(m_clock.nowMicros()) / 1000, 10)));
+        }
+    }
+    return 0;
+}
+
+Vec2 WindowRun::toDesign(int x, int y) const {
+    // Mouse positions come in window points; the view works in drawable pixels.
+    int winW = 0;
+    int winH = 0;
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    const float kx = winW > 0 ? static_cast<float>(m_pixelW) / static_cast<float>(winW) : 1.0f;
+    const float ky = winH > 0 ? static_cast<float>(m_pixelH) / static_cast<float>(winH) : 1.0f;
+    const GLView* view = Director::instance().getOpenGLView();
+    const Size frame = view->getFrameSize();
+    // If the game keeps a frame size other than the drawable, the drawing is scaled to fit.
+    const float fx = m_pixelW > 0 ? frame.width / static_cast<float>(m_pixelW) : 1.0f;
+    const float fy = m_pixelH > 0 ? frame.height / static_cast<float>(m_pixelH) : 1.0f;
+    return view->frameToDesign({x * kx * fx, y * ky * fy});
+}
+
+void WindowRun::handle(const SDL_Event& e) {
+    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
+    switch (e.type) {
+    case SDL_QUIT:
+        toBackground();
+        m_quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(e.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(e.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const Vec2 p = toDesign(e.button.x, e.button.y);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : (e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+        if (button == 0) {
+            m_mouseDown = down;
+            dispatcher.dispatchTouch(down ? EventTouch::Phase::Began : EventTouch::Phase::Ended, 0, p);
+        }
+        dispatcher.dispatchMouse(down ? EventMouse::Kind::Down : EventMouse::Kind::Up, p, button);
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        const Vec2 p = toDesign(e.motion.x, e.motion.y);
+        if (m_mouseDown) {
+            dispatcher.dispatchTouch(EventTouch::Phase::Moved, 0, p);
+        }
+        dispatcher.dispatchMouse(EventMouse::Kind::Move, p, -1);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        dispatcher.dispatchMouse(EventMouse::Kind::Scroll, toDesign(x, y), -1,
+                                 {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        Texture2D::restoreAllRenderTargets();
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowRun::handleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        reportSize();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        toBackground();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        toForeground();
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowRun::handleKey(const SDL_KeyboardEvent& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    if (e.keysym.sym == SDLK_F9 || e.keysym.sym == SDLK_F11) {
+        if (down && !e.repeat) {
+            if (e.keysym.sym == SDLK_F9) {
+                int w = 0;
+                int h = 0;
+                SDL_GetWindowSize(m_window, &w, &h);
+                SDL_SetWindowSize(m_window, h, w);  // turns the device
+            } else {
+                const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        }
+        return;
+    }
+    if (e.repeat) {
+        return;
+    }
+    const KeyCode key = keyCodeFor(e.keysym.sym);
+    if (key != KeyCode::KEY_NONE) {
+        Director::instance().getEventDispatcher().dispatchKey(key, down);
+    }
+}
+
+void WindowRun::reportSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_sdl, &w, &h);
+    if (w <= 0 || h <= 0 || (w == m_pixelW && h == m_pixelH)) {
+        return;
+    }
+    m_pixelW = w;
+    m_pixelH = h;
+    // The game decides what a new size means (frame size and design resolution); the view only
+    // follows by itself when the game does not handle it.
+    GLView* view = Director::instance().getOpenGLView();
+    const Size before = view->getFrameSize();
+    m_app.applicationScreenSizeChanged(w, h);
+    if (view->getFrameSize() == before && view->getResolutionPolicy() == ResolutionPolicy::UNKNOWN) {
+        view->updateFrameSize(static_cast<float>(w), static_cast<float>(h));
+    }
+}
+
+void WindowRun::toBackground() {
+    if (m_background) {
+        return;
+    }
+    m_background = true;
+    m_mouseDown = false;
+    Director::instance().getEventDispatcher().cancelAllTouches();
+    m_app.applicationDidEnterBackground();
+}
+
+void WindowRun::toForeground() {
+    if (!m_background) {
+        return;
+    }
+    m_background = false;
+    m_app.applicationWillEnterForeground();
+    m_loop.reset(m_clock.nowMicros());
+}
+
+}  // namespace
+
+int runWindowed(Application& app, const WindowOptions& options) {
+    WindowRun run(app, options);
+    return run.run();
+}
