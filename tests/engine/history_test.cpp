@@ -142,4 +142,24 @@ TEST(InLevelImage, ResumesInAFreshEngineWhereTheHistoryEnds) {
     EXPECT_TRUE(samePosition(saved.state(), resumed.state()));
 }
 
+// A damaged image must not make the replay step outside the state, whatever its history holds.
+TEST(InLevelImage, ReplayingADamagedHistoryStaysInsideTheState) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    CGameState& s = engine.state();
+    s.m_historyLength = 100000;
+    for (int i = 0; i < kMaxHistory; ++i) {
+        s.m_history[i] = CGameSpecificMove(static_cast<unsigned char>(i % 3 == 0 ? 200 : 2),
+                                           static_cast<signed char>(i % 2 == 0 ? 127 : -128));
+    }
+    s.m_targetCount = 1000;
+    engine->Px_RefreshSavedGameStateSave(EUserSide);
+    ASSERT_TRUE(engine->Px_RepositionGame(EUserSide, s.m_historyLength));
+    EXPECT_EQ(s.m_historyPosition, kMaxHistory);
+    EXPECT_EQ(engine.board(), (std::vector<std::string>{"11...", "11...", ".....", ".....", "2...3"}));
+    EXPECT_EQ(engine->Px_TestGameState(EUserSide), 1);
+    CGameSpecificMove move(2, 1);
+    EXPECT_FALSE(engine->Px_AddMoveToHistory(EUserSide, move, 0));
+}
+
 }  // namespace
