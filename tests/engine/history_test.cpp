@@ -33,6 +33,19 @@ TEST(History, NewGameStartsEmptyAndRewindingItChangesNothing) {
     EXPECT_TRUE(samePosition(before, engine.state()));
 }
 
+TEST(History, NewGameWithoutSettingsLoadsTheFirstLevelPuzzleUpright) {
+    TestEngine engine({moves_fixture::joinsPuzzle()});
+    ASSERT_TRUE(engine->Px_InitialiseNewGame(EUserSide, nullptr));
+    const CGameState& s = engine.state();
+    EXPECT_EQ(s.m_puzzleNumber, 1);
+    EXPECT_EQ(s.m_genre, EPuzzleSetLevels);
+    EXPECT_EQ(s.m_portrait, 1);
+    EXPECT_EQ(s.m_colourCount, 7);
+    EXPECT_EQ(s.m_historyLength, 0);
+    EXPECT_EQ(std::memcmp(static_cast<const CGameStateSave*>(&s), &engine->m_savedState, sizeof(CGameStateSave)), 0)
+        << "the saved start is not the loaded position";
+}
+
 TEST(History, NothingIsRecordedOrReplayedBeforeTheFirstNewGame) {
     CTackloEngine engine;
     CGameSpecificMove move(1, 1);
