@@ -97,7 +97,8 @@ bool movesNextToTacklo(const CGameStateSave& state, const std::uint8_t* cells, i
     for (int i = 0; i < count; ++i) {
         const int destination = cells[i] + delta;
         for (int around : kDirections) {
-            const int byte = state.m_board[destination + around];
+            const int cell = destination + around;
+            const int byte = insideGrid(cell) ? state.m_board[cell] : kCellOutside;
             if (byte != key && isPiece(byte) && state.m_tacklo[byte] == 1) {
                 return true;
             }
