@@ -3,6 +3,7 @@
 
 #include "app/Diagnostics.h"
 #include "platform/files/FileUtils.h"
+#include "progress/State.h"
 
 #include <tinyxml2.h>
 
@@ -67,9 +68,9 @@ const std::array<const char*, kAsciiRows>& gameAscii() {
     return s_table;
 }
 
-// The language of the compiled table: the one the dictionary uses.
+// The language of the compiled table is the progress state's.
 int currentLanguage() {
-    return g_text != nullptr ? g_text->m_language : VantleText::kEnglish;
+    return g_state != nullptr ? g_state->m_language : VantleText::kEnglish;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// A fresh system object for each test: a writable directory of its own, a desktop activity
-// (or a test's own activity registry), recorded audio, a set clock and a set screen.
+// A fresh system object for each test on the offscreen backend: a writable directory of its
+// own, a desktop activity (or a test's own activity registry), recorded audio, the manual
+// clock and a screen of a chosen size.
 #pragma once
 
 #include "app/SoundOptions.h"
 #include "app/SystemANDROID.h"
+#include "platform/app/Headless.h"
 #include "platform/activity/JavaRegistry.h"
 #include "platform/audio/RecordingAudioPlayer.h"
 
@@ -32,6 +34,10 @@ protected:
     // makes a new system object on it.
     void useActivity(std::unique_ptr<JavaBackend> backend);
     void makeSystem();
+    // A new offscreen screen whose visible area is width x height points; the system object
+    // is made again on it.
+    void screen(int width, int height);
+    [[nodiscard]] ManualClock& clock() const { return m_headless->clock(); }
 
     [[nodiscard]] const std::string& dir() const { return m_dir; }
     [[nodiscard]] RecordingAudioPlayer& recorder() const { return *m_recorder; }
@@ -41,5 +47,6 @@ protected:
 
 private:
     std::string m_dir;
+    std::unique_ptr<Headless> m_headless;
     RecordingAudioPlayer* m_recorder = nullptr;
 };

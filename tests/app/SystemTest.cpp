@@ -2,10 +2,11 @@
 // and without its methods, and the sound pass-through.
 #include "AppFixture.h"
 
-#include "app/PlatformLink.h"
 #include "platform/activity/JavaCall.h"
 #include "platform/files/FileUtils.h"
+#include "platform/scene/SpriteFrameCache.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -14,7 +15,7 @@ using SystemTest = AppFixture;
 
 TEST_F(SystemTest, ScreenMetricsFollowTheVisibleArea) {
     struct Case {
-        float w, h;
+        int w, h;
         bool landscape;
         bool is43;
     };
@@ -28,19 +29,21 @@ TEST_F(SystemTest, ScreenMetricsFollowTheVisibleArea) {
         {800, 800, false, true},    // square: not landscape
     };
     for (const Case& c : cases) {
-        PlatformLink::setVisibleArea(c.w, c.h, 3.0f, 4.0f);
+        screen(c.w, c.h);
+        EXPECT_FLOAT_EQ(m_system->renderWidth(), static_cast<float>(c.w));
+        EXPECT_FLOAT_EQ(m_system->renderHeight(), static_cast<float>(c.h));
         EXPECT_EQ(m_system->isLandscape(), c.landscape) << c.w << "x" << c.h;
         EXPECT_EQ(m_system->using43AspectRatio(), c.is43) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(m_system->getAspectRatio(), c.h / c.w);
-        EXPECT_FLOAT_EQ(m_system->renderHalfWidth(), c.w / 2);
-        EXPECT_FLOAT_EQ(m_system->renderHalfHeight(), c.h / 2);
+        EXPECT_FLOAT_EQ(m_system->getAspectRatio(), static_cast<float>(c.h) / static_cast<float>(c.w));
+        EXPECT_FLOAT_EQ(m_system->renderHalfWidth(), static_cast<float>(c.w) / 2);
+        EXPECT_FLOAT_EQ(m_system->renderHalfHeight(), static_cast<float>(c.h) / 2);
+        EXPECT_FLOAT_EQ(m_system->originX(), 0.0f);
+        EXPECT_FLOAT_EQ(m_system->originY(), 0.0f);
     }
-    EXPECT_FLOAT_EQ(m_system->originX(), 3.0f);
-    EXPECT_FLOAT_EQ(m_system->originY(), 4.0f);
 }
 
 TEST_F(SystemTest, MillisCountFromConstructionOnThePlatformClock) {
-    PlatformLink::setClockMicros(5'900'000);
+    clock().setMicros(5'900'000);
     makeSystem();
     struct Case {
         std::int64_t micros;
@@ -59,7 +62,7 @@ TEST_F(SystemTest, MillisCountFromConstructionOnThePlatformClock) {
         {15'900'000, 10000, 10},
     };
     for (const Case& c : cases) {
-        PlatformLink::setClockMicros(c.micros);
+        clock().setMicros(c.micros);
         EXPECT_EQ(m_system->getMillis(), c.millis) << c.micros;
         EXPECT_EQ(m_system->getSeconds(), c.seconds) << c.micros;
     }
@@ -217,6 +220,52 @@ TEST_F(SystemTest, MusicOperationsReachThePlayer) {
     EXPECT_EQ(calls[3].kind, AudioCall::Kind::ResumeMusic);
     EXPECT_EQ(calls[4].kind, AudioCall::Kind::StopMusic);
     EXPECT_EQ(calls[5].kind, AudioCall::Kind::StopAllEffects);
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 red PNG, the texture of the sheet below.
+constexpr unsigned char KRedPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x11, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x84, 0x19, 0x60, 0x0c, 0x00, 0x47, 0xca, 0x07,
+    0xf9, 0x67, 0x59, 0x6e, 0xb7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+constexpr const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>red_dot</key><dict>
+      <key>frame</key><string>{{0,0},{2,2}}</string>
+      <key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/>
+      <key>sourceColorRect</key><string>{{0,0},{2,2}}</string>
+      <key>sourceSize</key><string>{2,2}</string>
+    </dict>
+  </dict>
+  <key>metadata</key><dict>
+    <key>format</key><integer>2</integer>
+    <key>textureFileName</key><string>sheet.png</string>
+    <key>size</key><string>{2,2}</string>
+  </dict>
+</dict></plist>
+)";
+
+TEST_F(SystemTest, SpriteSheetsGoToTheFrameCache) {
+    const std::vector<std::string> saved = FileUtils::instance().searchPaths();
+    FileUtils::instance().setSearchPaths({dir() + "art"});
+    FileUtils& files = FileUtils::instance();
+    ASSERT_TRUE(files.createDirectory(dir() + "art/ui/dots"));
+    ASSERT_TRUE(files.writeData(dir() + "art/ui/dots/sheet.plist", kSheet, std::strlen(kSheet)));
+    ASSERT_TRUE(files.writeData(dir() + "art/ui/dots/sheet.png", KRedPng, sizeof KRedPng));
+
+    m_system->initSpriteSheet("ui/dots");
+    EXPECT_NE(SpriteFrameCache::instance().getSpriteFrameByName("red_dot"), nullptr);
+    const std::size_t frames = SpriteFrameCache::instance().size();
+    m_system->initSpriteSheet("ui/missing");
+    EXPECT_EQ(SpriteFrameCache::instance().size(), frames) << "a missing sheet adds nothing";
+    FileUtils::instance().setSearchPaths(saved);
 }
 
 }  // namespace

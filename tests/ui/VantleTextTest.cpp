@@ -2,7 +2,10 @@
 // missing and malformed files, missing keys, and the compiled message table.
 #include "ui/VantleText.h"
 
+#include "app/SystemANDROID.h"
+#include "platform/app/Headless.h"
 #include "platform/files/FileUtils.h"
+#include "progress/State.h"
 
 #include <gtest/gtest.h>
 
@@ -141,12 +144,24 @@ TEST(GiveAscii, RowsOfTheEnglishTable) {
 }
 
 TEST(GiveAscii, ALanguageWithoutATableGivesEmptyTexts) {
-    VantleText russian;
-    russian.m_language = VantleText::kRussian;
-    g_text = &russian;
-    EXPECT_STREQ(giveASCII(2), "");
-    g_text = nullptr;
-    EXPECT_STREQ(giveASCII(2), "Complete 20 puzzles at the previous difficulty level to unlock! ");
+    std::string pattern = (std::filesystem::temp_directory_path() / "tacklo-text-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    FileUtils::instance().setWritablePathOverride(pattern);
+    {
+        Headless headless;
+        SystemANDROID system;
+        g_system = &system;
+        State state;
+        g_state = &state;
+        EXPECT_STREQ(giveASCII(2), "Complete 20 puzzles at the previous difficulty level to unlock! ");
+        state.m_language = VantleText::kRussian;
+        EXPECT_STREQ(giveASCII(2), "") << "only the English block exists";
+        g_state = nullptr;
+        g_system = nullptr;
+    }
+    FileUtils::instance().setWritablePathOverride("");
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
 }
 
 }  // namespace
