@@ -257,6 +257,10 @@ Rect Node::getBoundingBox() const {
 }
 
 bool Node::hitTest(Vec2 worldPoint) const {
+    const AffineTransform t = getNodeToWorldTransform();
+    if (t.a * t.d - t.b * t.c == 0.0f) {
+        return false;  // scaled to nothing: nowhere to touch
+    }
     const Size size = getContentSize();
     return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
 }

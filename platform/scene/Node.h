@@ -50,7 +50,11 @@ public:
     [[nodiscard]] T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
-    [[nodiscard]] const std::vector<Node*>& getChildren() const { return m_children; }
+    // In draw order: local z order, ties in the order added.
+    [[nodiscard]] const std::vector<Node*>& getChildren() const {
+        sortChildrenIfNeeded();
+        return m_children;
+    }
     [[nodiscard]] std::size_t getChildrenCount() const { return m_children.size(); }
     [[nodiscard]] Node* getParent() const { return m_parent; }
     // The scene this node belongs to, or null when it is not under a scene.
