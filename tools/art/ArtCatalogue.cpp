@@ -1,0 +1,8 @@
+// The one place that asks every family of pictures for a frame name.
+#include "ArtSpec.h"
+
+bool findArt(const std::string& name, ArtSpec& out) {
+    return findPieceArt(name, out) || findTackloArt(name, out) || findBoardArt(name, out) ||
+           findCreatureArt(name, out) || findUiArt(name, out) || findAwardArt(name, out) ||
+           findSceneArt(name, out);
+}
