@@ -23,6 +23,7 @@ constexpr ArtFolder kFolders[] = {{"high", 1.0}, {"low", 0.5}};
 
 struct SheetJob {
     std::string sheet;
+    int order = 0;  // the sheet's place in the inventory, to lay contact sheets out in that order
     ArtFolder folder;
     std::vector<std::string> frames;
     long long cost = 0;  // pixels to draw, to start the big sheets first
@@ -93,7 +94,7 @@ private:
             if (high && !m_options.contactPrefix.empty()) {
                 const ArtSpec& spec = m_specs.at(drawn[i].name);
                 Thumbnail t{drawn[i].name, spec.width, spec.height, makeThumbnail(drawn[i].surface, 176)};
-                m_thumbs[contactGroup(job.sheet)].push_back({job.sheet + "/" + std::to_string(i + 100000), t});
+                m_thumbs[contactGroup(job.sheet)].push_back({job.order * 100000 + static_cast<int>(i), t});
             }
             cairo_surface_destroy(drawn[i].surface);
         }
@@ -103,7 +104,7 @@ private:
     std::map<std::string, ArtSpec> m_specs;
     std::mutex m_mutex;
     bool m_failed = false;
-    std::map<std::string, std::vector<std::pair<std::string, Thumbnail>>> m_thumbs;
+    std::map<std::string, std::vector<std::pair<int, Thumbnail>>> m_thumbs;
 };
 
 }  // namespace
@@ -146,7 +147,7 @@ int runArtBuild(const ArtBuildOptions& options) {
     for (const auto& sheet : inventory.sheets()) {
         if (!selected(sheet)) continue;
         for (const auto& folder : kFolders) {
-            SheetJob job{sheet, folder, inventory.framesOf(sheet), 0};
+            SheetJob job{sheet, static_cast<int>(jobs.size() / 2), folder, inventory.framesOf(sheet), 0};
             for (const auto& n : job.frames) job.cost += static_cast<long long>(specs.at(n).width) * specs.at(n).height;
             jobs.push_back(std::move(job));
         }

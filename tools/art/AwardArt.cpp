@@ -159,8 +159,8 @@ void paintBonusEarned(cairo_t* cr, bool twoLines) {
         burst(cr, 70, 64, 56);
         burst(cr, w - 70, 64, 56);
     } else {
-        text(cr, "Bonus puzzle earned!", w / 2 + 10, 106, 70, fill, outline, 8);
-        burst(cr, 64, 60, 54);
+        text(cr, "Bonus puzzle earned!", w / 2 + 24, 106, 64, fill, outline, 8);
+        burst(cr, 58, 56, 48);
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kMargin = 3.0;    // half the gap between two pieces
 constexpr double kRadius = 24.0;   // outer corner rounding
-constexpr double kBevel = 20.0;    // width of the soft bevel inside the outline
+constexpr double kBevel = 22.0;    // width of the soft bevel inside the outline
 constexpr double kRimWidth = 3.0;  // the darker rim line along the outline
 
 enum class Facing { Up, Right, Down, Left };
@@ -19,10 +19,10 @@ enum class Facing { Up, Right, Down, Left };
 // Light comes from the top left: top edges catch it most, bottom edges are darkest.
 Colour bevelColour(Facing f) {
     switch (f) {
-        case Facing::Up: return withAlpha(kWhite, 0.62);
-        case Facing::Left: return withAlpha(kWhite, 0.34);
-        case Facing::Right: return withAlpha(kBlack, 0.16);
-        case Facing::Down: return withAlpha(kBlack, 0.30);
+        case Facing::Up: return withAlpha(kWhite, 0.72);
+        case Facing::Left: return withAlpha(kWhite, 0.40);
+        case Facing::Right: return withAlpha(kBlack, 0.20);
+        case Facing::Down: return withAlpha(kBlack, 0.38);
     }
     return kClear;
 }
@@ -270,7 +270,7 @@ bool pieceColour(const std::string& name, Colour& out) {
     return true;
 }
 
-TileLook plainLook(Colour body) { return {body, darker(body, 0.38), Emblem::None, false}; }
+TileLook plainLook(Colour body) { return {body, darker(body, 0.45), Emblem::None, false}; }
 
 TileLook mainLook(bool bonus) {
     if (bonus) return {hex(0xffb000), hex(0x9a5a00), Emblem::GoldStar, false};

@@ -48,6 +48,11 @@ void piece(cairo_t* cr, std::initializer_list<Cell> cells, double x, double y, d
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
     cairo_scale(cr, cell / kTile, cell / kTile);
+    // a soft shadow first: the piece's own shape, dark and offset
+    for (int i = 0; i < 4; ++i) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.07);
+        cairo_mask_surface(cr, picture, 4 + 2 * i, 8 + 3 * i);
+    }
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), device * cell / kTile < 0.99 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
     cairo_paint(cr);

@@ -183,9 +183,11 @@ void logoPicture(cairo_t* cr) {
         cairo_save(cr);
         cairo_translate(cr, x + w / 2, 130);
         cairo_rotate(cr, (i % 2 ? 0.06 : -0.06));
-        text(cr, s, 0, 6, size, withAlpha(kBlack, 0.3), withAlpha(kBlack, 0.3), 16);
-        text(cr, s, 0, 0, size, c, hex(0x1a2a6a), 14);
-        text(cr, s, 0, 0, size, c, kWhite, 6);
+        // outlines drawn outside the glyph, widest first; the last pass thickens the letter itself
+        text(cr, s, 0, 7, size, withAlpha(kBlack, 0.3), withAlpha(kBlack, 0.3), 20);
+        text(cr, s, 0, 0, size, c, hex(0x1a2a6a), 18);
+        text(cr, s, 0, 0, size, c, kWhite, 10);
+        text(cr, s, 0, 0, size, c, c, 4);
         cairo_restore(cr);
         x += w + 4;
     }
