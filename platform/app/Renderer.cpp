@@ -192,7 +192,8 @@ void Renderer::clearTarget(Color4B color) {
     SDL_RenderClear(m_impl->sdl);
 }
 
-void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color) {
+void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color,
+                        bool turnedUV) {
     SDL_Texture* sdlTexture = texture ? texture->sdlTexture() : nullptr;
     if (!sdlTexture || color.a == 0) {
         return;
@@ -206,10 +207,21 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
     for (int i = 0; i < 4; ++i) {
         m_impl->vertices.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
     }
-    // Two triangles (bl, br, tl) and (tl, br, tr).
-    const int quad[6] = {0, 1, 2, 2, 1, 3};
-    for (int q : quad) {
-        m_impl->indices.push_back(base + q);
+    if (turnedUV) {
+        // Four triangles around the centre: no pair of them forms a rectangle.
+        const Vec2 centre = (corners[0] + corners[3]) * 0.5f;
+        const Vec2 centreUV = (uv[0] + uv[3]) * 0.5f;
+        m_impl->vertices.push_back(SDL_Vertex{{centre.x, centre.y}, c, {centreUV.x, centreUV.y}});
+        const int fan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+        for (int q : fan) {
+            m_impl->indices.push_back(base + q);
+        }
+    } else {
+        // Two triangles (bl, br, tl) and (tl, br, tr).
+        const int quad[6] = {0, 1, 2, 2, 1, 3};
+        for (int q : quad) {
+            m_impl->indices.push_back(base + q);
+        }
     }
     ++m_impl->stats.quads;
 }

@@ -51,7 +51,11 @@ public:
 
     // For drawing nodes: a quad given by its four corners in target pixels (bottom-left,
     // bottom-right, top-left, top-right) and texture coordinates (0..1) for each.
-    void drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color);
+    // `turnedUV` marks texture coordinates that are turned against the corners (frames stored
+    // rotated in their sheet); such quads avoid the software renderer's axis-aligned shortcut,
+    // which would copy the texels unturned.
+    void drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color,
+                  bool turnedUV = false);
     // A solid rectangle in output pixels (the statistics overlay).
     void fillRect(const Rect& pixels, Color4B color);
     void flush();

@@ -108,5 +108,5 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, Color4B disp
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);
     }
-    renderer.drawQuad(texture, corners, uv, displayed);
+    renderer.drawQuad(texture, corners, uv, displayed, m_frame->isRotated());
 }
