@@ -134,6 +134,14 @@ bool writeBoardPreview(const std::string& path, std::string& error) {
     for (int r = 0; r < 7; ++r) {
         for (int c = 0; c < 5; ++c) ok = place(board[r][c], c, r, 1.0) && ok;
     }
+    // the effects drawn over the pieces: a touched piece, a join flash, a sparkle
+    ok = place("U_D-highlight", 2, 1, 0.6) && place("I_D-highlight", 2, 2, 0.6) && place("U_R-highlight", 1, 2, 0.6) &&
+         place("U_U-highlight", 2, 3, 0.6) && ok;
+    cairo_save(cr);
+    cairo_translate(cr, 0, cell / 2.0);
+    ok = place("up_down_1", 1, 4, 0.5) && ok;
+    cairo_restore(cr);
+    ok = place("sparkle", 0, 1, 1.0) && ok;
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
     cairo_surface_destroy(s);

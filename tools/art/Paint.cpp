@@ -152,10 +152,4 @@ double text(cairo_t* cr, const char* s, double cx, double cy, double size, Colou
     return e.x_advance;
 }
 
-double Random::next() {
-    // Park and Miller's minimal standard generator: small, portable and the same everywhere.
-    m_state = static_cast<unsigned>((static_cast<unsigned long long>(m_state) * 48271ull) % 2147483647ull);
-    return m_state / 2147483647.0;
-}
-
 }  // namespace paint

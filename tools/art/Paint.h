@@ -50,15 +50,4 @@ double text(cairo_t* cr, const char* s, double cx, double cy, double size, Colou
             double outlineWidth);
 [[nodiscard]] double textWidth(cairo_t* cr, const char* s, double size);
 
-// Deterministic pseudo-random numbers for scattered decoration (same picture every build).
-class Random {
-public:
-    explicit Random(unsigned seed) : m_state(seed ? seed : 1u) {}
-    [[nodiscard]] double next();  // in [0, 1)
-    [[nodiscard]] double range(double lo, double hi) { return lo + (hi - lo) * next(); }
-
-private:
-    unsigned m_state;
-};
-
 }  // namespace paint

@@ -1,6 +1,7 @@
 // Full-screen pictures: the twelve backgrounds the player cycles through, and the portrait and
 // landscape splash pictures. Backgrounds are square (1920 x 1920) so that one picture covers
 // a phone in either orientation; they stay soft so the board reads clearly on top of them.
+#include "ArtRandom.h"
 #include "ArtSpec.h"
 #include "Paint.h"
 #include "SceneArt.h"

@@ -46,14 +46,17 @@ bool packShelves(const std::vector<PackSize>& items, int padding, int maxSide, P
     widths.push_back(std::min(maxSide, widest + 2 * padding));
     bool found = false;
     long long bestArea = 0;
+    int bestSide = 0;
     for (const int width : widths) {
         PackResult trial;
         if (!packAtWidth(items, order, padding, width, trial) || trial.height > maxSide) continue;
+        // the smallest bounding square first (textures stay close to square), then the least area
         const long long area = static_cast<long long>(trial.width) * trial.height;
-        const bool squarer = area == bestArea && std::max(trial.width, trial.height) < std::max(out.width, out.height);
-        if (!found || area < bestArea || squarer) {
+        const int side = std::max(trial.width, trial.height);
+        if (!found || side < bestSide || (side == bestSide && area < bestArea)) {
             out = trial;
             bestArea = area;
+            bestSide = side;
             found = true;
         }
     }

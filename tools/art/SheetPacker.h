@@ -1,5 +1,6 @@
 // Places frames in a sprite-sheet texture: shelves of frames sorted by height, padded on every
-// side, trying each power-of-two width and keeping the smallest texture.
+// side, trying each power-of-two width (and the widest frame's own width) and keeping the
+// texture closest to square, then the smallest.
 #pragma once
 
 #include <vector>

@@ -3,6 +3,7 @@
 // two cells of a domino always meet without a seam. The number in a frame name is how far the
 // ripple has built up (2 at rest, 9 at its strongest); the suffix leans the jelly that way.
 // Also the join markers that flash where two tacklo pieces have just stuck together.
+#include "ArtRandom.h"
 #include "ArtSpec.h"
 #include "Paint.h"
 #include "PieceTile.h"
