@@ -2,6 +2,7 @@
 #include "ui/Spring.h"
 
 #include "app/System.h"
+#include "ui/TLayer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +29,12 @@ constexpr double kRest = 0.3;
 }  // namespace
 
 Spring::Spring() : m_extent(g_system->renderHeight()) {}
+
+void Spring::serviceSpring(float dt) {
+    const bool down = m_layer && m_layer->m_presses[0] != 0;
+    const float touchY = m_layer ? static_cast<float>(m_layer->m_touchY) : 0.0f;
+    serviceSpring(dt, down, touchY);
+}
 
 void Spring::serviceSpring(float dt, bool down, float touchY) {
     const float h = g_system->renderHeight();

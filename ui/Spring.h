@@ -3,6 +3,8 @@
 // back into range. It also tells a tap on an icon from the start of a drag.
 #pragma once
 
+class TLayer;
+
 class Spring {
 public:
     // The states of serviceSpring. 6 was never used and is kept free so the values stay stable.
@@ -18,7 +20,11 @@ public:
 
     Spring();
 
-    // One step of dt seconds with the touch given: down and the touch's y in points.
+    // The layer whose touch state moves the content: the picker. Without one no finger is down.
+    void setLayer(const TLayer* layer) { m_layer = layer; }
+    // One step of dt seconds, reading the layer's touch.
+    void serviceSpring(float dt);
+    // The same step with the touch given: down and the touch's y in points.
     void serviceSpring(float dt, bool down, float touchY);
     // A drag, a coast or a return is in progress, or a press was taken as a tap or a long
     // press and waits for its release; icon presses are ignored meanwhile.
@@ -42,4 +48,6 @@ private:
     void returnTop();
     void returnBottom(float h);
     void coast(bool down, float h, float touchY);
+
+    const TLayer* m_layer = nullptr;
 };

@@ -1,0 +1,103 @@
+// The base of every screen: one menu for its buttons, the touch (or mouse) state as plain
+// numbers the per-frame code polls, the back key through the key handlers, a relative layout
+// for rows and columns of buttons, a one-picture background, the maker's logo, the standard
+// back button and a few fades. The global button scale lives beside it.
+//
+// Touch handlers only record; nothing reacts inside them. A screen calls updateMousePointer()
+// at the start of its update, and when System::isLandscape() differs from m_landscape it calls
+// wipe(), addMenu(), rebuilds itself and stores the new orientation.
+#pragma once
+
+#include "platform/base/RefPtr.h"
+#include "platform/base/Types.h"
+#include "platform/events/EventListenerMouse.h"
+#include "platform/scene/Layer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EventMouse;
+class Menu;
+class TButton;
+class TSprite;
+
+// The scale every screen applies to its buttons; set once by the splash screen.
+void setButtonScale(float scale);
+[[nodiscard]] float buttonScale();
+
+enum MenuRelativePosition : int {
+    LEFT_OF_CENTRE = 0,
+    RIGHT_OF_CENTRE = 1,
+};
+
+class TLayer : public Layer {
+public:
+    TLayer();
+    ~TLayer() override;
+
+    // A new empty menu at (0, 0), z order 1; used after wipe().
+    void addMenu();
+    // Removes every child (the menu's and the layer's) and forgets the nodes they were, clears
+    // the relative-layout tags and cleans the message boxes. The tag counter keeps counting.
+    void wipe();
+
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
+    void onMouseMove(EventMouse* event);
+    void onMouseDown(EventMouse* event);
+    void onMouseUp(EventMouse* event);
+    // Both press counters to 0, so that a press that opened a screen is not taken as a new one.
+    void resetTouches();
+
+    void update(float dt) override;
+    void updateMousePointer();
+    void setMouseStyle(const std::string& frame, Vec2 anchor);
+    void downFadeMousePointer();
+    void upFadeMousePointer();
+
+    // The next tag for a menu item laid out by computeRelatives.
+    [[nodiscard]] int getRefAndRegisterForCompute();
+    // Spaces the registered items of `menu` evenly over `fraction` of the screen height
+    // (vertical) or width, from the top or left edge moved in by `margin`, or centred.
+    void computeRelatives(Node* menu, bool vertical, float fraction, float margin, bool centre);
+    // Places the node left or right of the screen's vertical centre line, `gap` of its width
+    // away. Only x changes; any other position value changes nothing.
+    void setRelativeToVerticalCentre(Node* node, int position, float gap);
+
+    void oneTileBackground(const std::string& frame);
+    void setTiledBG(const std::string& frame);
+    void renderQVRLogo(bool small);
+    // The standard back button, bottom centre, in the menu; the screen gives it its callback.
+    void addBackButton();
+
+    void fadeOut(Node* node, float t);
+    void fadeInFromZero(Node* node, float t);
+    void fadeTo(Node* node, std::uint8_t opacity, float t);
+
+    Node* m_pointerNode = nullptr;
+    TSprite* m_pointer = nullptr;
+    std::string m_mouseStyle = "pointer";
+    int m_touchX = 0;
+    int m_touchY = 0;
+    int m_presses[2] = {0, 0};
+    Menu* m_menu = nullptr;
+    std::vector<int> m_relatives;
+    int m_relativeCount = 0;
+    TButton* m_backButton = nullptr;
+    Node* m_tileNode = nullptr;
+    TSprite* m_backgroundSprite = nullptr;
+    TSprite* m_logo = nullptr;
+    bool m_landscape = false;
+
+private:
+    void recordTouch(const Touch* touch);
+    void addMousePointer();
+    void listenToTouches();
+    void listenToMouse();
+    void removeEverything();
+
+    RefPtr<EventListenerMouse> m_mouseListener;
+};
