@@ -1,7 +1,6 @@
 // Rewards: the medals (64 and 256 pixels), the result bars of the level end screen, the bonus
 // banners, the picker's icon backgrounds, and one trophy picture per achievement.
 #include "ArtSpec.h"
-#include "CreatureArt.h"
 #include "Icons.h"
 #include "Paint.h"
 

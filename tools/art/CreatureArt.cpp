@@ -345,12 +345,7 @@ bool numbered(const std::string& name, const std::string& stem, int lo, int hi, 
 
 }  // namespace
 
-void paintFrogPicture(cairo_t* cr, int frame) { paintFrog(cr, frame); }
 void paintLadybirdPicture(cairo_t* cr, int walk, int fly) { paintLadybird(cr, walk, fly); }
-void paintMolePicture(cairo_t* cr, double rise, bool caught) { paintMole(cr, rise, caught); }
-void paintButterflyPicture(cairo_t* cr, int picture, double openLeft, double openRight) {
-    paintButterfly(cr, picture, openLeft, openRight);
-}
 
 bool findCreatureArt(const std::string& name, ArtSpec& out) {
     int n = 0;

@@ -53,28 +53,32 @@ Geometry geometryOf(const TileLinks& k) {
     return g;
 }
 
+// The bevel's fall-off from the outline inwards: a firm band, then a soft fade.
+void bandLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Colour c) {
+    linear(cr, x0, y0, x1, y1, {{0, c}, {0.3, withAlpha(c, c.a * 0.75)}, {1, withAlpha(c, 0)}});
+}
+
 // Soft band along a straight piece of outline; (x, y) is where the outline lies, the band
 // fades towards the inside of the piece.
 void straightBevel(cairo_t* cr, Facing f, double a, double b, double at) {
     const Colour c = bevelColour(f);
-    const Colour fade = withAlpha(c, 0);
     cairo_new_path(cr);
     switch (f) {
         case Facing::Up:
             cairo_rectangle(cr, a, at, b - a, kBevel);
-            linear(cr, 0, at, 0, at + kBevel, {{0, c}, {1, fade}});
+            bandLinear(cr, 0, at, 0, at + kBevel, c);
             break;
         case Facing::Down:
             cairo_rectangle(cr, a, at - kBevel, b - a, kBevel);
-            linear(cr, 0, at, 0, at - kBevel, {{0, c}, {1, fade}});
+            bandLinear(cr, 0, at, 0, at - kBevel, c);
             break;
         case Facing::Left:
             cairo_rectangle(cr, at, a, kBevel, b - a);
-            linear(cr, at, 0, at + kBevel, 0, {{0, c}, {1, fade}});
+            bandLinear(cr, at, 0, at + kBevel, 0, c);
             break;
         case Facing::Right:
             cairo_rectangle(cr, at - kBevel, a, kBevel, b - a);
-            linear(cr, at, 0, at - kBevel, 0, {{0, c}, {1, fade}});
+            bandLinear(cr, at, 0, at - kBevel, 0, c);
             break;
     }
     cairo_fill(cr);
@@ -113,9 +117,9 @@ void arcBevel(cairo_t* cr, double cx, double cy, double r, double from, double t
         cairo_arc(cr, cx, cy, r + 1, a0 - 0.002, a1 + 0.002);
         cairo_close_path(cr);
         if (inward) {
-            radial(cr, cx, cy, 0, cx, cy, kBevel, {{0, c}, {1, withAlpha(c, 0)}});
+            radial(cr, cx, cy, 0, cx, cy, kBevel, {{0, c}, {0.3, withAlpha(c, c.a * 0.75)}, {1, withAlpha(c, 0)}});
         } else {
-            radial(cr, cx, cy, std::max(0.0, r - kBevel), cx, cy, r, {{0, withAlpha(c, 0)}, {1, c}});
+            radial(cr, cx, cy, std::max(0.0, r - kBevel), cx, cy, r, {{0, withAlpha(c, 0)}, {0.7, withAlpha(c, c.a * 0.75)}, {1, c}});
         }
         cairo_fill(cr);
     }
@@ -238,6 +242,34 @@ void paintBubbles(cairo_t* cr) {
     }
 }
 
+// The cell's body outline as the current path, clockwise from the top-left corner.
+void tileBodyPath(cairo_t* cr, const TileLinks& k) {
+    const Geometry g = geometryOf(k);
+    const double m = kMargin, r = kRadius, T = kTile;
+    cairo_new_path(cr);
+    switch (g.tl) {
+        case Corner::Outer: cairo_arc(cr, g.x0 + r, g.y0 + r, r, M_PI, 1.5 * M_PI); break;
+        case Corner::Concave: cairo_move_to(cr, 0, m); cairo_line_to(cr, m, m); cairo_line_to(cr, m, 0); break;
+        case Corner::Straight: cairo_move_to(cr, g.x0, g.y0); break;
+    }
+    switch (g.tr) {
+        case Corner::Outer: cairo_arc(cr, g.x1 - r, g.y0 + r, r, 1.5 * M_PI, 2 * M_PI); break;
+        case Corner::Concave: cairo_line_to(cr, T - m, 0); cairo_line_to(cr, T - m, m); cairo_line_to(cr, T, m); break;
+        case Corner::Straight: cairo_line_to(cr, g.x1, g.y0); break;
+    }
+    switch (g.br) {
+        case Corner::Outer: cairo_arc(cr, g.x1 - r, g.y1 - r, r, 0, 0.5 * M_PI); break;
+        case Corner::Concave: cairo_line_to(cr, T, T - m); cairo_line_to(cr, T - m, T - m); cairo_line_to(cr, T - m, T); break;
+        case Corner::Straight: cairo_line_to(cr, g.x1, g.y1); break;
+    }
+    switch (g.bl) {
+        case Corner::Outer: cairo_arc(cr, g.x0 + r, g.y1 - r, r, 0.5 * M_PI, M_PI); break;
+        case Corner::Concave: cairo_line_to(cr, m, T); cairo_line_to(cr, m, T - m); cairo_line_to(cr, 0, T - m); break;
+        case Corner::Straight: cairo_line_to(cr, g.x0, g.y1); break;
+    }
+    cairo_close_path(cr);
+}
+
 }  // namespace
 
 bool linksOfPrefix(const std::string& prefix, TileLinks& out) {
@@ -278,34 +310,6 @@ TileLook mainLook(bool bonus) {
 }
 
 TileLook tackloLook() { return {hex(0xa6e22e), hex(0x4f7a0a), Emblem::None, true}; }
-
-void tileBodyPath(cairo_t* cr, const TileLinks& k) {
-    const Geometry g = geometryOf(k);
-    const double m = kMargin, r = kRadius, T = kTile;
-    cairo_new_path(cr);
-    // clockwise from the top-left corner
-    switch (g.tl) {
-        case Corner::Outer: cairo_arc(cr, g.x0 + r, g.y0 + r, r, M_PI, 1.5 * M_PI); break;
-        case Corner::Concave: cairo_move_to(cr, 0, m); cairo_line_to(cr, m, m); cairo_line_to(cr, m, 0); break;
-        case Corner::Straight: cairo_move_to(cr, g.x0, g.y0); break;
-    }
-    switch (g.tr) {
-        case Corner::Outer: cairo_arc(cr, g.x1 - r, g.y0 + r, r, 1.5 * M_PI, 2 * M_PI); break;
-        case Corner::Concave: cairo_line_to(cr, T - m, 0); cairo_line_to(cr, T - m, m); cairo_line_to(cr, T, m); break;
-        case Corner::Straight: cairo_line_to(cr, g.x1, g.y0); break;
-    }
-    switch (g.br) {
-        case Corner::Outer: cairo_arc(cr, g.x1 - r, g.y1 - r, r, 0, 0.5 * M_PI); break;
-        case Corner::Concave: cairo_line_to(cr, T, T - m); cairo_line_to(cr, T - m, T - m); cairo_line_to(cr, T - m, T); break;
-        case Corner::Straight: cairo_line_to(cr, g.x1, g.y1); break;
-    }
-    switch (g.bl) {
-        case Corner::Outer: cairo_arc(cr, g.x0 + r, g.y1 - r, r, 0.5 * M_PI, M_PI); break;
-        case Corner::Concave: cairo_line_to(cr, m, T); cairo_line_to(cr, m, T - m); cairo_line_to(cr, 0, T - m); break;
-        case Corner::Straight: cairo_line_to(cr, g.x0, g.y1); break;
-    }
-    cairo_close_path(cr);
-}
 
 void paintTile(cairo_t* cr, const TileLinks& k, const TileLook& look) {
     const Geometry g = geometryOf(k);

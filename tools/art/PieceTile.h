@@ -32,8 +32,6 @@ struct TileLook {
 [[nodiscard]] TileLook mainLook(bool bonus);
 [[nodiscard]] TileLook tackloLook();
 
-// Builds the cell's body outline as the current path, in a kTile x kTile cell at the origin.
-void tileBodyPath(cairo_t* cr, const TileLinks& links);
 // Draws one cell in a kTile x kTile cell at the origin.
 void paintTile(cairo_t* cr, const TileLinks& links, const TileLook& look);
 // The translucent overlay shown over a touched piece.
