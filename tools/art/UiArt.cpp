@@ -34,10 +34,11 @@ ArtSpec pill(int w, int h, bool pressed) {
     return {w, h, [w, h, pressed](cairo_t* cr) { pillButton(cr, w, h, pressed); }};
 }
 
-// An option button: the wide pill with an icon in a disc at its left end.
-ArtSpec optionButton(int w, int h, bool pressed, unsigned disc, void (*icon)(cairo_t*, double, double, double)) {
+// An option button: the wide pill with an icon in a disc at its left end. Option buttons have
+// no pressed picture.
+ArtSpec optionButton(int w, int h, unsigned disc, void (*icon)(cairo_t*, double, double, double)) {
     return {w, h, [=](cairo_t* cr) {
-                pillButton(cr, w, h, pressed);
+                pillButton(cr, w, h, false);
                 const double cx = h * 0.5, cy = h * 0.47, r = h * 0.36;
                 circle(cr, cx, cy, r);
                 radial(cr, cx - r * 0.3, cy - r * 0.4, 2, cx, cy, r, {{0, lighter(hex(disc), 0.35)}, {1, hex(disc)}});
@@ -243,16 +244,16 @@ const std::map<std::string, ArtSpec>& table() {
     static const std::map<std::string, ArtSpec> t = [] {
         std::map<std::string, ArtSpec> m;
         struct Size { const char* name; int w, h; };
-        for (const Size s : {Size{"menu-button-big", 440, 150}, Size{"menu-button-small", 300, 110}, Size{"menu-button-500", 500, 120}}) {
+        for (const Size s : {Size{"menu-button-big", 440, 150}, Size{"menu-button-small", 300, 110}}) {
             m[s.name] = pill(s.w, s.h, false);
             m[std::string(s.name) + "-hi"] = pill(s.w, s.h, true);
         }
+        m["menu-button-500"] = pill(500, 120, false);
         struct Option { const char* name; unsigned disc; void (*icon)(cairo_t*, double, double, double); };
         for (const Option o : {Option{"big-button-music", 0xff8a1f, musicIcon}, Option{"big-button-sfx", 0x1ec8c8, sfxIcon},
                                Option{"big-button-male", 0x3b7bff, maleIcon}, Option{"big-button-female", 0xff5ea8, femaleIcon},
                                Option{"big-button-creatures", 0x4cc443, creatureIcon}}) {
-            m[o.name] = optionButton(500, 120, false, o.disc, o.icon);
-            m[std::string(o.name) + "-hi"] = optionButton(500, 120, true, o.disc, o.icon);
+            m[o.name] = optionButton(500, 120, o.disc, o.icon);
         }
         m["glass-button-hint"] = glass(icons::lightBulb);
         m["glass-button-option"] = glass(icons::gear);
