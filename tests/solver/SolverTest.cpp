@@ -1,0 +1,197 @@
+// The solver against known facts and against a plain breadth-first search over the reference
+// board, with and without joins, in both of its search engines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <random>
+
+#include "tools/solver/PuzzleText.h"
+#include "tools/solver/RuleBoard.h"
+#include "tools/solver/Solver.h"
+
+namespace tacklo {
+namespace {
+
+Puzzle drawn(const std::vector<std::string>& board, const std::vector<std::string>& target) {
+    Puzzle p;
+    std::string error;
+    EXPECT_TRUE(puzzleFromDrawing(board, target, p, error)) << error;
+    return p;
+}
+
+const Puzzle& klotski() {
+    static const Puzzle p = drawn({"BAAC", "BAAC", "DEEF", "DGHF", "I..J"}, {"....", "....", "....", ".AA.", ".AA."});
+    return p;
+}
+
+// Replays a solution on the reference board: every move must be generated there.
+bool replaysToSolved(const Puzzle& p, const Solution& s) {
+    RuleBoard board(p);
+    for (const Move& m : s) {
+        RuleMove legal;
+        if (!board.findMove(m.key, m.dir, legal)) return false;
+        board.play(legal);
+    }
+    return board.solved();
+}
+
+// Optimal length by a plain search that tells every piece apart; -1 unsolvable, -2 too big.
+int plainLength(const Puzzle& p, size_t limit) {
+    std::map<std::vector<uint8_t>, int> seen;
+    std::deque<RuleBoard> queue{RuleBoard(p)};
+    seen[queue.front().fingerprint()] = 0;
+    while (!queue.empty()) {
+        const RuleBoard b = queue.front();
+        queue.pop_front();
+        const int d = seen[b.fingerprint()];
+        if (b.solved()) return d;
+        for (const RuleMove& m : b.generateMoves()) {
+            RuleBoard next = b;
+            next.play(m);
+            if (seen.emplace(next.fingerprint(), d + 1).second) queue.push_back(next);
+            if (seen.size() > limit) return -2;
+        }
+    }
+    return -1;
+}
+
+SolveOptions engine(bool joinFree, bool exhaust = false) {
+    SolveOptions o;
+    o.joinFreeSearch = joinFree;
+    o.exhaust = exhaust;
+    return o;
+}
+
+TEST(Solver, KlotskiSpaceAndOptimumInBothEngines) {
+    for (bool joinFree : {true, false}) {
+        const SolveResult all = solvePuzzle(klotski(), engine(joinFree, true));
+        EXPECT_EQ(all.states, 25955u) << joinFree;
+        const SolveResult r = solvePuzzle(klotski(), engine(joinFree));
+        ASSERT_EQ(r.status, SolveStatus::Solved) << r.error;
+        EXPECT_EQ(r.length, 116);
+        EXPECT_EQ(r.moves.size(), 116u);
+        EXPECT_TRUE(replaysToSolved(klotski(), r.moves));
+    }
+}
+
+TEST(Solver, SmallCases) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board, target;
+        SolveStatus status;
+        int length;
+    };
+    const std::vector<Case> cases = {
+        {"already solved", {"AA.", "AA."}, {"AA.", "AA."}, SolveStatus::Solved, 0},
+        {"upright tutorial one", {"....", "....", "....", "AA..", "AA.."}, {"..AA", "..AA", "....", "....", "...."},
+         SolveStatus::Solved, 5},
+        {"walled in", {"AA#.", "AA#."}, {"..AA", "..AA"}, SolveStatus::Unsolvable, -1},
+        {"target piece missing", {"BB.", "..."}, {"AA.", "..."}, SolveStatus::Unsolvable, -1},
+        {"a cell must be empty", {"AB.", "..."}, {"A..", "..."}, SolveStatus::Solved, 0},
+        {"tacklo target piece", {"aa.", "..."}, {".AA", "..."}, SolveStatus::Unsupported, -1},
+        // b has to leave the top row, and whichever way it goes it joins c on the way.
+        {"tacklo singles join on the way", {"b.A", "c.."}, {"A..", "..."}, SolveStatus::Solved, 4},
+    };
+    for (const Case& c : cases) {
+        for (bool joinFree : {true, false}) {
+            const Puzzle p = drawn(c.board, c.target);
+            const SolveResult r = solvePuzzle(p, engine(joinFree));
+            EXPECT_EQ(r.status, c.status) << c.name << " " << r.error;
+            EXPECT_EQ(r.length, c.length) << c.name;
+            if (r.status == SolveStatus::Solved) {
+                EXPECT_TRUE(replaysToSolved(p, r.moves)) << c.name;
+            }
+        }
+    }
+}
+
+// Random boards of 3..4 x 3..4 cells with the 2 x 2 target piece, dominoes and singles, some of
+// them tacklo pieces.
+Puzzle randomPuzzle(std::mt19937& rng) {
+    std::uniform_int_distribution<int> side(3, 4), coin(0, 1);
+    Puzzle p;
+    p.width = side(rng);
+    p.height = side(rng);
+    auto freeAt = [&](int r, int c) { return r < p.height && c < p.width && p.cells[r * p.width + c] == 0; };
+    auto place = [&](int piece, int h, int w) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int r = std::uniform_int_distribution<int>(0, p.height - h)(rng);
+            const int c = std::uniform_int_distribution<int>(0, p.width - w)(rng);
+            bool ok = true;
+            for (int dr = 0; dr < h; ++dr) {
+                for (int dc = 0; dc < w; ++dc) ok = ok && freeAt(r + dr, c + dc);
+            }
+            if (!ok) continue;
+            for (int dr = 0; dr < h; ++dr) {
+                for (int dc = 0; dc < w; ++dc) p.cells[(r + dr) * p.width + c + dc] = static_cast<uint8_t>(piece);
+            }
+            return true;
+        }
+        return false;
+    };
+    (void)place(1, 2, 2);
+    const int tr = std::uniform_int_distribution<int>(0, p.height - 2)(rng);
+    const int tc = std::uniform_int_distribution<int>(0, p.width - 2)(rng);
+    for (int dr = 0; dr < 2; ++dr) {
+        for (int dc = 0; dc < 2; ++dc) p.targets.push_back({1, static_cast<uint8_t>((tr + dr) * p.width + tc + dc)});
+    }
+    const int pieces = std::uniform_int_distribution<int>(2, p.width * p.height / 2)(rng);
+    for (int piece = 2; piece <= pieces + 1; ++piece) {
+        const int kind = std::uniform_int_distribution<int>(0, 2)(rng);
+        if (place(piece, kind == 1 ? 2 : 1, kind == 2 ? 2 : 1)) p.tacklo[piece] = coin(rng) == 1;
+    }
+    return p;
+}
+
+TEST(Solver, MatchesPlainSearchOnRandomPuzzles) {
+    const unsigned seed = std::random_device{}();
+    std::printf("random puzzles seed %u\n", seed);
+    std::mt19937 rng(seed);
+    int checked = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Puzzle p = randomPuzzle(rng);
+        const int expected = plainLength(p, 200000);
+        if (expected == -2) continue;
+        ++checked;
+        for (bool joinFree : {true, false}) {
+            const SolveResult r = solvePuzzle(p, engine(joinFree));
+            ASSERT_EQ(r.length, expected) << "seed " << seed << " puzzle " << i << "\n"
+                                          << testing::PrintToString(drawBoard(p));
+            if (expected >= 0) {
+                ASSERT_TRUE(replaysToSolved(p, r.moves)) << "seed " << seed << " puzzle " << i;
+            }
+        }
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(Solver, ReflectionKeepsTheOptimum) {
+    const Puzzle turned = reflected(klotski());
+    const SolveResult r = solvePuzzle(turned);
+    ASSERT_EQ(r.status, SolveStatus::Solved);
+    EXPECT_EQ(r.length, 116);
+    EXPECT_TRUE(replaysToSolved(turned, r.moves));
+}
+
+TEST(Solver, GraphRecordsJoinsAndGoals) {
+    const Puzzle p = drawn({"b.A", "c.."}, {"A..", "..."});
+    SolveOptions o;
+    o.keepGraph = true;
+    const SolveResult r = solvePuzzle(p, o);
+    ASSERT_EQ(r.status, SolveStatus::Solved);
+    const SpaceGraph& g = r.graph;
+    ASSERT_EQ(g.edgeBegin.size(), g.stateCount + 1u);
+    int joins = 0;
+    for (uint32_t e = 0; e < g.edgeTo.size(); ++e) {
+        if (g.edgeJoin[e] == SpaceGraph::kNoJoin) continue;
+        ++joins;
+        EXPECT_EQ(g.classes[g.edgeJoin[e]].rows.size(), 2u);  // two singles make a domino
+    }
+    EXPECT_GT(joins, 0);
+    for (uint32_t s = 1; s < g.stateCount; ++s) EXPECT_EQ(g.depth[s], g.depth[g.parent[s]] + 1);
+}
+
+}  // namespace
+}  // namespace tacklo

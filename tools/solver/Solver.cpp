@@ -1,0 +1,566 @@
+// The search driver: builds the start position's groups and classes, runs the breadth-first
+// search in the narrowest key that fits, and turns the canonical path into real moves.
+#include "tools/solver/Solver.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "tools/solver/RuleBoard.h"
+#include "tools/solver/FlatSearch.h"
+#include "tools/solver/SearchCore.h"
+
+namespace tacklo {
+namespace detail {
+namespace {
+
+
+template <class Bits, int KW, bool kIndexed>
+class Search {
+public:
+    Search(const Puzzle& p, int classBits, const SolveOptions& options)
+        : m_p(p), m_options(options), m_g(p.width, p.height), m_bits(classBits),
+          m_table(1u << 10) {}
+
+    Outcome run() {
+        Groups<Bits> start;
+        Bits occ = 0;
+        buildStart(start, occ);
+        Key<KW> key{};
+        encode(start, occ, -1, 0, 0, key);
+        bool inserted = false;
+        (void)m_table.findOrInsert(key, 0, inserted);
+        push(key, 0, 0, isGoal(start, occ));
+        if (m_goal[0] && !m_options.exhaust) m_found = 0;
+        for (uint32_t s = 0; s < m_keys.size() && m_found < 0; ++s) {
+            if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
+            const Outcome o = expand(s);
+            if (o != Outcome::Done) return o;
+        }
+        if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
+        return Outcome::Done;
+    }
+
+    [[nodiscard]] int64_t found() const { return m_found; }
+
+    void fill(SpaceGraph& g) {
+        g.stateCount = static_cast<uint32_t>(m_keys.size());
+        g.parent = std::move(m_parent);
+        g.depth = std::move(m_depth);
+        g.goal = std::move(m_goal);
+        g.edgeBegin = std::move(m_edgeBegin);
+        g.edgeTo = std::move(m_edgeTo);
+        g.edgeJoin = std::move(m_edgeJoin);
+        g.classes = m_classes.info;
+        g.wordsPerKey = KW;
+        g.width = m_p.width;
+        g.height = m_p.height;
+        g.keys.resize(m_keys.size() * KW);
+        std::memcpy(g.keys.data(), m_keys.data(), g.keys.size() * sizeof(uint64_t));
+        g.placements = [masks = m_classes.mask, bits = m_bits, cells = m_g.cells](const uint64_t* k) {
+            Key<KW> key;
+            std::copy(k, k + KW, key.begin());
+            Bits occ = 0;
+            for (int i = 0; i < cells; ++i) {
+                if ((key[i >> 6] >> (i & 63)) & 1) occ |= Bits(1) << i;
+            }
+            std::vector<std::pair<int, int>> out;
+            int pos = cells;
+            for (Bits rest = occ; rest;) {
+                const int a = lowBit(rest);
+                const auto c = static_cast<int>(getBits<KW>(key, pos, bits));
+                pos += bits;
+                out.push_back({a, c});
+                rest &= ~(masks[c] << a);
+            }
+            return out;
+        };
+    }
+
+private:
+    struct Requirement {
+        int piece;
+        int cls;  // -1 when the piece is not on the board
+        Bits mask;
+    };
+
+    void buildStart(Groups<Bits>& gs, Bits& occ) {
+        std::array<Bits, Puzzle::kMaxPiece + 1> cells{};
+        for (int i = 0; i < m_p.cellCount(); ++i) {
+            const uint8_t v = m_p.cells[i];
+            if (v == Puzzle::kWall) m_walls |= Bits(1) << i;
+            else if (v != 0) cells[v] |= Bits(1) << i;
+        }
+        std::vector<std::pair<int, int>> order;  // (first cell, piece)
+        for (int piece = 1; piece <= Puzzle::kMaxPiece; ++piece) {
+            if (cells[piece]) order.push_back({lowBit(cells[piece]), piece});
+        }
+        std::sort(order.begin(), order.end());
+        std::array<int, Puzzle::kMaxPiece + 1> clsOf{};
+        clsOf.fill(-1);
+        for (const auto& [anchor, piece] : order) {
+            const int c = m_classes.intern(m_g, cells[piece], kindOf(m_p, piece));
+            clsOf[piece] = c;
+            gs.cells[gs.count] = cells[piece];
+            gs.cls[gs.count] = static_cast<uint8_t>(c);
+            gs.anchor[gs.count] = static_cast<uint8_t>(anchor);
+            ++gs.count;
+            occ |= cells[piece];
+        }
+        buildRequirements(clsOf);
+    }
+
+    void buildRequirements(const std::array<int, Puzzle::kMaxPiece + 1>& clsOf) {
+        for (const TargetCell& t : m_p.targets) {
+            const Bits bit = Bits(1) << t.cell;
+            if (t.piece == 0) {
+                m_emptyReq |= bit;
+                continue;
+            }
+            auto it = std::find_if(m_reqs.begin(), m_reqs.end(),
+                                   [&](const Requirement& r) { return r.piece == t.piece; });
+            if (it == m_reqs.end()) {
+                m_reqs.push_back({t.piece, clsOf[t.piece], bit});
+            } else {
+                it->mask |= bit;
+            }
+        }
+    }
+
+    [[nodiscard]] bool meets(const Groups<Bits>& gs, const Requirement& r) const {
+        if (r.cls < 0) return false;
+        for (int j = 0; j < gs.count; ++j) {
+            if (gs.cls[j] == r.cls) return (gs.cells[j] & r.mask) == r.mask;
+        }
+        return false;
+    }
+
+    [[nodiscard]] bool isGoal(const Groups<Bits>& gs, Bits occ) const {
+        if (occ & m_emptyReq) return false;
+        for (const Requirement& r : m_reqs) {
+            if (!meets(gs, r)) return false;
+        }
+        return true;
+    }
+
+    // Goal test of a child in which group i moved to cells nc, from the parent's groups.
+    [[nodiscard]] bool childGoal(const Groups<Bits>& gs, int i, Bits nc, Bits childOcc, bool parentGoal) const {
+        if (m_reqs.empty() && m_emptyReq == 0) return true;
+        const bool targetMoved = m_classes.info[gs.cls[i]].kind >= GroupClass::kTargetBase;
+        if (!targetMoved && m_emptyReq == 0) return parentGoal;
+        if (childOcc & m_emptyReq) return false;
+        for (const Requirement& r : m_reqs) {
+            if (r.cls == gs.cls[i] ? (nc & r.mask) != r.mask : !meets(gs, r)) return false;
+        }
+        return true;
+    }
+
+    void writeOcc(Key<KW>& k, Bits occ) const {
+        const int n = m_g.cells;
+        if constexpr (sizeof(Bits) == 8) {
+            const uint64_t lowMask = n == 64 ? ~0ull : (1ull << n) - 1;
+            k[0] = (k[0] & ~lowMask) | static_cast<uint64_t>(occ);
+        } else {
+            k[0] = static_cast<uint64_t>(occ);
+            const int hi = n - 64;
+            const uint64_t m = hi >= 64 ? ~0ull : (1ull << hi) - 1;
+            k[1] = (k[1] & ~m) | static_cast<uint64_t>(occ >> 64);
+        }
+    }
+
+    // Writes the key of gs with the groups in `skip` left out and, when insertCls >= 0, a group
+    // of that class with first cell insertAnchor put in its place in the order.
+    void encode(const Groups<Bits>& gs, Bits occ, int insertCls, int insertAnchor, uint32_t skip, Key<KW>& k) const {
+        k.fill(0);
+        writeOcc(k, occ);
+        int pos = m_g.cells;
+        bool placed = insertCls < 0;
+        for (int j = 0; j < gs.count; ++j) {
+            if (skip & (1u << j)) continue;
+            if (!placed && gs.anchor[j] > insertAnchor) {
+                putBits<KW>(k, pos, static_cast<uint64_t>(insertCls), m_bits);
+                pos += m_bits;
+                placed = true;
+            }
+            putBits<KW>(k, pos, gs.cls[j], m_bits);
+            pos += m_bits;
+        }
+        if (!placed) putBits<KW>(k, pos, static_cast<uint64_t>(insertCls), m_bits);
+    }
+
+    void decode(const Key<KW>& k, Groups<Bits>& gs, Bits& occ) const {
+        if constexpr (sizeof(Bits) == 8) {
+            occ = m_g.cells == 64 ? k[0] : (k[0] & ((1ull << m_g.cells) - 1));
+        } else {
+            const int hi = m_g.cells - 64;
+            occ = (static_cast<U128>(k[1] & (hi >= 64 ? ~0ull : (1ull << hi) - 1)) << 64) | k[0];
+        }
+        int pos = m_g.cells;
+        gs.count = 0;
+        for (Bits rest = occ; rest;) {
+            const int a = lowBit(rest);
+            const auto c = static_cast<uint8_t>(getBits<KW>(k, pos, m_bits));
+            pos += m_bits;
+            const Bits cells = m_classes.mask[c] << a;
+            gs.cells[gs.count] = cells;
+            gs.cls[gs.count] = c;
+            gs.anchor[gs.count] = static_cast<uint8_t>(a);
+            ++gs.count;
+            rest &= ~cells;
+        }
+    }
+
+    void push(const Key<KW>& k, uint32_t parent, uint16_t depth, bool goal) {
+        m_keys.push_back(k);
+        m_parent.push_back(parent);
+        m_depth.push_back(depth);
+        m_goal.push_back(goal ? 1 : 0);
+    }
+
+    // Only groups next to an empty cell can move, so moves are found from the empty cells:
+    // for each direction, the occupied cells whose neighbour that way is empty name the
+    // candidate groups.
+    Outcome expand(uint32_t s) {
+        const Key<KW> parentKey = m_keys[s];
+        Groups<Bits> gs;
+        Bits occ = 0;
+        decode(parentKey, gs, occ);
+        std::array<uint8_t, Puzzle::kMaxCells> owner;
+        Bits tacklo = 0;
+        for (int j = 0; j < gs.count; ++j) {
+            for (Bits rest = gs.cells[j]; rest; rest &= rest - 1) owner[lowBit(rest)] = static_cast<uint8_t>(j);
+            if (m_classes.tacklo[gs.cls[j]]) tacklo |= gs.cells[j];
+        }
+        const Bits full = occ | m_walls;
+        const Bits empty = m_g.all & ~full;
+        const bool parentGoal = m_goal[s] != 0;
+        const uint16_t depth = static_cast<uint16_t>(m_depth[s] + 1);
+        for (int d = 0; d < 4; ++d) {
+            Bits cand;
+            switch (d) {
+                case 0: cand = (empty << 1) & ~m_g.firstCol; break;
+                case 1: cand = (empty >> 1) & ~m_g.lastCol; break;
+                case 2: cand = empty >> m_g.width; break;
+                default: cand = (empty << m_g.width) & m_g.all; break;
+            }
+            cand &= occ;
+            uint32_t tried = 0;
+            for (; cand; cand &= cand - 1) {
+                const int i = owner[lowBit(cand)];
+                if (tried & (1u << i)) continue;
+                tried |= 1u << i;
+                const Bits c = gs.cells[i];
+                Bits nc;
+                int step;
+                switch (d) {
+                    case 0: if (c & m_g.firstCol) continue; nc = c >> 1; step = -1; break;
+                    case 1: if (c & m_g.lastCol) continue; nc = c << 1; step = 1; break;
+                    case 2: if (c & m_g.lastRow) continue; nc = c << m_g.width; step = m_g.width; break;
+                    default: if (c & m_g.firstRow) continue; nc = c >> m_g.width; step = -m_g.width; break;
+                }
+                if (nc & ~c & full) continue;
+                const Outcome o = child(s, gs, occ, tacklo, i, nc, step, depth, parentKey, parentGoal);
+                if (o != Outcome::Done) return o;
+                if (m_found >= 0) return Outcome::Done;
+            }
+        }
+        return Outcome::Done;
+    }
+
+    Outcome child(uint32_t s, const Groups<Bits>& gs, Bits occ, Bits tacklo, int i, Bits nc, int step,
+                  uint16_t depth, const Key<KW>& parentKey, bool parentGoal) {
+        const Bits childOcc = (occ & ~gs.cells[i]) | nc;
+        const int newAnchor = gs.anchor[i] + step;
+        Key<KW> key;
+        uint16_t joinCls = SpaceGraph::kNoJoin;
+        const Bits touching = m_classes.tacklo[gs.cls[i]] ? (m_g.around(nc) & tacklo & ~gs.cells[i]) : Bits(0);
+        if (touching) {
+            uint32_t skip = 1u << i;
+            Bits merged = nc;
+            for (int j = 0; j < gs.count; ++j) {
+                if (j != i && (gs.cells[j] & touching)) {
+                    skip |= 1u << j;
+                    merged |= gs.cells[j];
+                }
+            }
+            const int cls = m_classes.intern(m_g, merged, GroupClass::kPlain);
+            if (cls >= (1 << m_bits)) return Outcome::ClassOverflow;
+            joinCls = static_cast<uint16_t>(cls);
+            encode(gs, childOcc, cls, lowBit(merged), skip, key);
+        } else {
+            const bool inOrder = step < 0 ? (i == 0 || gs.anchor[i - 1] < newAnchor)
+                                          : (i == gs.count - 1 || gs.anchor[i + 1] > newAnchor);
+            if (inOrder) {
+                key = parentKey;
+                writeOcc(key, childOcc);
+            } else {
+                encode(gs, childOcc, gs.cls[i], newAnchor, 1u << i, key);
+            }
+        }
+        bool inserted = false;
+        const uint32_t next = static_cast<uint32_t>(m_keys.size());
+        const uint32_t index = m_table.findOrInsert(key, next, inserted);
+        if (m_options.keepGraph) {
+            m_edgeTo.push_back(index);
+            m_edgeJoin.push_back(joinCls);
+        }
+        if (!inserted) return Outcome::Done;
+        if (m_keys.size() >= m_options.maxStates) return Outcome::TooLarge;
+        const bool goal = touching ? joinGoal(gs, childOcc, parentGoal) : childGoal(gs, i, nc, childOcc, parentGoal);
+        push(key, s, depth, goal);
+        if (goal && !m_options.exhaust) m_found = next;
+        return Outcome::Done;
+    }
+
+    // Joins never involve target pieces, so only an empty-cell requirement can change.
+    [[nodiscard]] bool joinGoal(const Groups<Bits>& gs, Bits childOcc, bool parentGoal) const {
+        if (m_emptyReq == 0) return parentGoal;
+        if (childOcc & m_emptyReq) return false;
+        for (const Requirement& r : m_reqs) {
+            if (!meets(gs, r)) return false;
+        }
+        return true;
+    }
+
+    const Puzzle& m_p;
+    SolveOptions m_options;
+    Geometry<Bits> m_g;
+    ClassTable<Bits> m_classes;
+    int m_bits;
+    Bits m_walls = 0;
+    Bits m_emptyReq = 0;
+    std::vector<Requirement> m_reqs;
+    StateTable<KW, kIndexed> m_table;
+    std::vector<Key<KW>> m_keys;
+    std::vector<uint32_t> m_parent;
+    std::vector<uint16_t> m_depth;
+    std::vector<uint8_t> m_goal;
+    std::vector<uint32_t> m_edgeBegin;
+    std::vector<uint32_t> m_edgeTo;
+    std::vector<uint16_t> m_edgeJoin;
+    int64_t m_found = -1;
+};
+
+struct RunResult {
+    Outcome outcome = Outcome::Done;
+    int64_t found = -1;
+};
+
+template <class Bits, int KW, bool kIndexed>
+RunResult runSearch(const Puzzle& p, int bits, const SolveOptions& o, SpaceGraph& g) {
+    Search<Bits, KW, kIndexed> search(p, bits, o);
+    RunResult r{search.run(), -1};
+    r.found = search.found();
+    if (r.outcome == Outcome::Done) search.fill(g);
+    return r;
+}
+
+template <class Bits, int KW>
+RunResult runWith(const Puzzle& p, int bits, const SolveOptions& o, SpaceGraph& g) {
+    return o.keepGraph ? runSearch<Bits, KW, true>(p, bits, o, g) : runSearch<Bits, KW, false>(p, bits, o, g);
+}
+
+template <class Bits>
+RunResult dispatchWords(const Puzzle& p, int bits, int words, const SolveOptions& o, SpaceGraph& g) {
+    switch (words) {
+        case 1: if constexpr (sizeof(Bits) == 8) return runWith<Bits, 1>(p, bits, o, g); else return runWith<Bits, 2>(p, bits, o, g);
+        case 2: return runWith<Bits, 2>(p, bits, o, g);
+        case 3: return runWith<Bits, 3>(p, bits, o, g);
+        case 4: return runWith<Bits, 4>(p, bits, o, g);
+        case 5: return runWith<Bits, 5>(p, bits, o, g);
+        default: return runWith<Bits, 6>(p, bits, o, g);
+    }
+}
+
+int bitsFor(int values) {
+    int b = 1;
+    while ((1 << b) < values) ++b;
+    return b;
+}
+
+int initialClassCount(const Puzzle& p) {
+    Geometry<U128> g(p.width, p.height);
+    ClassTable<U128> t;
+    std::array<U128, Puzzle::kMaxPiece + 1> cells{};
+    for (int i = 0; i < p.cellCount(); ++i) {
+        const uint8_t v = p.cells[i];
+        if (v != 0 && v != Puzzle::kWall) cells[v] |= U128(1) << i;
+    }
+    for (int piece = 1; piece <= Puzzle::kMaxPiece; ++piece) {
+        if (cells[piece]) (void)t.intern(g, cells[piece], kindOf(p, piece));
+    }
+    return static_cast<int>(t.mask.size());
+}
+
+template <int KW, bool kIndexed>
+RunResult runFlatSearch(const Puzzle& p, const FlatLayout& l, const SolveOptions& o, SpaceGraph& g) {
+    FlatSearch<KW, kIndexed> search(p, l, o);
+    RunResult r{search.run(), -1};
+    r.found = search.found();
+    if (r.outcome == Outcome::Done) search.fill(g);
+    return r;
+}
+
+template <int KW>
+RunResult runFlat(const Puzzle& p, const FlatLayout& l, const SolveOptions& o, SpaceGraph& g) {
+    return o.keepGraph ? runFlatSearch<KW, true>(p, l, o, g) : runFlatSearch<KW, false>(p, l, o, g);
+}
+
+// Join-free puzzles on small boards take the bit-parallel search when its key fits in 8 words.
+bool tryFlat(const Puzzle& p, const SolveOptions& o, SpaceGraph& g, RunResult& r) {
+    FlatLayout l;
+    if (p.tackloCount() >= 2 || !buildFlatLayout(p, l)) return false;
+    switch ((l.bits + 1 + 63) / 64) {
+        case 1: r = runFlat<1>(p, l, o, g); return true;
+        case 2: r = runFlat<2>(p, l, o, g); return true;
+        case 3: r = runFlat<3>(p, l, o, g); return true;
+        case 4: r = runFlat<4>(p, l, o, g); return true;
+        case 5: case 6: r = runFlat<6>(p, l, o, g); return true;
+        case 7: case 8: r = runFlat<8>(p, l, o, g); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+}  // namespace detail
+
+namespace {
+
+bool unsupported(const Puzzle& p, std::string& why) {
+    if (p.width < 1 || p.height < 1 || p.width > Puzzle::kMaxSide || p.height > Puzzle::kMaxSide) {
+        why = "board size out of range";
+        return true;
+    }
+    for (const TargetCell& t : p.targets) {
+        if (t.piece != 0 && p.tacklo[t.piece]) {
+            why = "the target names tacklo piece " + std::to_string(t.piece);
+            return true;
+        }
+        if (t.cell >= p.cellCount()) {
+            why = "target cell outside the board";
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SolveResult solvePuzzle(const Puzzle& puzzle, const SolveOptions& options) {
+    using namespace detail;
+    const auto t0 = std::chrono::steady_clock::now();
+    SolveResult result;
+    if (unsupported(puzzle, result.error)) return result;
+    SolveOptions o = options;
+    if (o.keepGraph) o.exhaust = true;
+    const int groups = std::max(1, puzzle.pieceCount());
+    int bits = bitsFor(initialClassCount(puzzle));
+    if (puzzle.tackloCount() >= 2) bits = std::max(bits, 5);
+    RunResult run;
+    const bool flat = o.joinFreeSearch && tryFlat(puzzle, o, result.graph, run);
+    for (; !flat; ++bits) {
+        const int words = (puzzle.cellCount() + groups * bits + 63) / 64;
+        run = puzzle.cellCount() <= 64 ? dispatchWords<uint64_t>(puzzle, bits, words, o, result.graph)
+                                       : dispatchWords<U128>(puzzle, bits, std::max(words, 2), o, result.graph);
+        if (run.outcome != Outcome::ClassOverflow || bits >= 8) break;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (run.outcome == Outcome::TooLarge) {
+        result.status = SolveStatus::TooLarge;
+        result.states = o.maxStates;
+        result.error = "more than " + std::to_string(o.maxStates) + " positions";
+        return result;
+    }
+    if (run.outcome == Outcome::ClassOverflow) {
+        result.error = "more than 256 kinds of group";
+        return result;
+    }
+    SpaceGraph& g = result.graph;
+    result.states = g.stateCount;
+    int64_t goal = run.found;
+    if (goal < 0) {
+        for (uint32_t s = 0; s < g.stateCount; ++s) {
+            if (g.goal[s]) {
+                goal = s;
+                break;
+            }
+        }
+    }
+    if (goal < 0) {
+        result.status = SolveStatus::Unsolvable;
+        return result;
+    }
+    std::vector<uint32_t> path;
+    for (uint32_t s = static_cast<uint32_t>(goal);; s = g.parent[s]) {
+        path.push_back(s);
+        if (s == 0) break;
+    }
+    std::reverse(path.begin(), path.end());
+    if (!movesAlong(puzzle, g, path, result.moves)) {
+        result.error = "internal error: no real move matches the canonical path";
+        return result;
+    }
+    result.status = SolveStatus::Solved;
+    result.length = static_cast<int>(result.moves.size());
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return result;
+}
+
+std::vector<std::pair<int, int>> placementsOf(const SpaceGraph& graph, uint32_t s) {
+    return graph.placements(graph.keys.data() + static_cast<size_t>(s) * graph.wordsPerKey);
+}
+
+bool placementsOf(const SpaceGraph& graph, const RuleBoard& board, std::vector<std::pair<int, int>>& out) {
+    out.clear();
+    const int w = graph.width;
+    std::array<std::vector<int>, 32> cells;
+    for (int i = 0; i < w * graph.height; ++i) {
+        const uint8_t k = board.keyAt(i);
+        if (k != 0 && k != Puzzle::kWall) cells[k].push_back(i);
+    }
+    std::array<bool, 32> isTarget{};
+    for (const TargetCell& t : board.targets()) isTarget[t.piece] = true;
+    for (int k = 1; k <= Puzzle::kMaxPiece; ++k) {
+        if (cells[k].empty()) continue;
+        const int kind = isTarget[k] ? GroupClass::kTargetBase + k
+                         : board.tackloNow(static_cast<uint8_t>(k)) ? GroupClass::kTacklo : GroupClass::kPlain;
+        const int a = cells[k].front();
+        int found = -1;
+        for (size_t c = 0; c < graph.classes.size() && found < 0; ++c) {
+            const GroupClass& gc = graph.classes[c];
+            if (gc.kind != kind || gc.rows.size() != cells[k].size()) continue;
+            bool all = true;
+            for (size_t j = 0; j < gc.rows.size() && all; ++j) {
+                all = cells[k][j] == (a / w + gc.rows[j]) * w + a % w + gc.cols[j];
+            }
+            if (all) found = static_cast<int>(c);
+        }
+        if (found < 0) return false;
+        out.push_back({a, found});
+    }
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
+bool movesAlong(const Puzzle& puzzle, const SpaceGraph& graph, const std::vector<uint32_t>& path, Solution& out) {
+    out.clear();
+    RuleBoard board(puzzle);
+    std::vector<std::pair<int, int>> have;
+    for (size_t step = 1; step < path.size(); ++step) {
+        const std::vector<std::pair<int, int>> want = placementsOf(graph, path[step]);
+        bool matched = false;
+        for (const RuleMove& m : board.generateMoves()) {
+            RuleBoard next = board;
+            next.play(m);
+            if (placementsOf(graph, next, have) && have == want) {
+                out.push_back({m.key, m.dir});
+                board = next;
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) return false;
+    }
+    return true;
+}
+
+}  // namespace tacklo
