@@ -23,7 +23,6 @@ bool s_alive = false;
 struct Headless::Impl {
     Options options;
     SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
     Application* app = nullptr;
     int frameW = 0;
@@ -44,11 +43,11 @@ Headless::Headless(const Options& options) : m_impl(std::make_unique<Impl>()) {
     // renderer (which would lose every texture).
     const int side = std::max(m_impl->frameW, m_impl->frameH);
     m_impl->surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
-    m_impl->sdl = m_impl->surface ? SDL_CreateSoftwareRenderer(m_impl->surface) : nullptr;
-    if (!m_impl->sdl) {
-        Log::error("offscreen renderer cannot be made: %s", SDL_GetError());
+    if (!m_impl->surface) {
+        Log::error("offscreen surface cannot be made: %s", SDL_GetError());
     } else {
-        m_impl->renderer = std::make_unique<Renderer>(m_impl->sdl);
+        SDL_FillRect(m_impl->surface, nullptr, 0);
+        m_impl->renderer = std::make_unique<Renderer>(m_impl->surface);
     }
 
     Director& director = Director::instance();
@@ -83,9 +82,6 @@ Headless::~Headless() {
         AudioPlayer::shutdown();
     }
     m_impl->renderer.reset();
-    if (m_impl->sdl) {
-        SDL_DestroyRenderer(m_impl->sdl);
-    }
     if (m_impl->surface) {
         SDL_FreeSurface(m_impl->surface);
     }

@@ -2,21 +2,45 @@
 #include "platform/app/Renderer.h"
 
 #include "platform/app/GLView.h"
+#include "platform/app/SoftwareRasterizer.h"
+#include "platform/app/WorkerPool.h"
+#include "platform/base/RefPtr.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Texture2D.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <thread>
 
 namespace {
+
 Renderer* s_current = nullptr;
+
+// Below this many pixels a frame is painted on one thread; splitting costs more than it saves.
+constexpr int kParallelPixels = 256 * 256;
+constexpr unsigned kMaxWorkers = 7;
+
+// A quad or a filled rectangle waiting to be painted by the built-in rasteriser.
+struct SoftCommand {
+    RefPtr<Texture2D> texture;  // null for a filled rectangle
+    Vec2 corners[4];
+    Vec2 uv[4];
+    Rect rect;
+    Color4B color;
+    int minY = 0;
+    int maxY = 0;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
     struct Target {
         Texture2D* texture = nullptr;
         AffineTransform projection;
+        PixelBuffer buffer;
+        ClipRect clip;
     };
     struct Command {
         float globalZ;
@@ -27,6 +51,15 @@ struct Renderer::Impl {
 
     Renderer* owner = nullptr;
     SDL_Renderer* sdl = nullptr;
+    // The built-in rasteriser: the frame surface, the buffer drawn into now and its clip.
+    SDL_Surface* frame = nullptr;
+    PixelBuffer buffer;
+    ClipRect clip;
+    std::vector<SoftCommand> pending;
+    std::unique_ptr<WorkerPool> workers;
+
+    void paint(const SoftCommand& c, const ClipRect& band) const;
+    void paintPending();
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
@@ -46,6 +79,47 @@ Renderer::Renderer(SDL_Renderer* sdl) : m_impl(std::make_unique<Impl>()) {
     s_current = this;
 }
 
+Renderer::Renderer(SDL_Surface* frame) : m_impl(std::make_unique<Impl>()) {
+    m_impl->owner = this;
+    m_impl->frame = frame;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    m_impl->workers = std::make_unique<WorkerPool>(std::min(cores - 1, kMaxWorkers));
+    s_current = this;
+}
+
+void Renderer::Impl::paint(const SoftCommand& c, const ClipRect& band) const {
+    if (c.maxY <= band.y0 || c.minY >= band.y1) {
+        return;
+    }
+    if (c.texture) {
+        SoftwareRasterizer::drawQuad(buffer, band, c.texture->softwarePixels(), c.texture->getPixelsWide(),
+                                     c.texture->getPixelsHigh(), c.texture->isOpaque(), c.corners, c.uv, c.color);
+    } else {
+        SoftwareRasterizer::fillRect(buffer, band, c.rect, c.color);
+    }
+}
+
+void Renderer::Impl::paintPending() {
+    if (pending.empty() || !buffer.pixels) {
+        pending.clear();
+        return;
+    }
+    const int rows = clip.y1 - clip.y0;
+    const int pixels = rows * (clip.x1 - clip.x0);
+    const unsigned parts = pixels >= kParallelPixels ? std::min<unsigned>(workers->parallelism() * 2, rows) : 1;
+    // Horizontal bands: every pixel belongs to one band, and each band paints the commands in
+    // order, so the picture is the same as painting them one by one.
+    workers->run(parts, [this, rows, parts](unsigned part) {
+        ClipRect band = clip;
+        band.y0 = clip.y0 + static_cast<int>(static_cast<long>(rows) * part / parts);
+        band.y1 = clip.y0 + static_cast<int>(static_cast<long>(rows) * (part + 1) / parts);
+        for (const SoftCommand& c : pending) {
+            paint(c, band);
+        }
+    });
+    pending.clear();
+}
+
 Renderer::~Renderer() {
     Texture2D::releaseAllDeviceTextures();
     if (s_current == this) {
@@ -61,6 +135,10 @@ SDL_Renderer* Renderer::sdl() const {
     return m_impl->sdl;
 }
 
+bool Renderer::isSoftware() const {
+    return m_impl->frame != nullptr;
+}
+
 const Renderer::Stats& Renderer::frameStats() const {
     return m_impl->stats;
 }
@@ -72,10 +150,19 @@ Size Renderer::outputSize() const {
 void Renderer::beginFrame(const GLView& view, int outW, int outH) {
     m_impl->stats = {};
     m_impl->output = Size(static_cast<float>(outW), static_cast<float>(outH));
-    SDL_SetRenderTarget(m_impl->sdl, nullptr);
-    SDL_RenderSetClipRect(m_impl->sdl, nullptr);
-    SDL_SetRenderDrawColor(m_impl->sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m_impl->sdl);
+    m_impl->targets.clear();
+    m_impl->pending.clear();
+    if (isSoftware()) {
+        SDL_Surface* f = m_impl->frame;
+        m_impl->buffer = PixelBuffer{static_cast<std::uint32_t*>(f->pixels), std::min(outW, f->w), std::min(outH, f->h),
+                                     f->pitch / 4, true};
+        SoftwareRasterizer::clear(m_impl->buffer, Color4B(0, 0, 0, 255));
+    } else {
+        SDL_SetRenderTarget(m_impl->sdl, nullptr);
+        SDL_RenderSetClipRect(m_impl->sdl, nullptr);
+        SDL_SetRenderDrawColor(m_impl->sdl, 0, 0, 0, 255);
+        SDL_RenderClear(m_impl->sdl);
+    }
 
     const Size frame = view.getFrameSize();
     const float kx = frame.width > 0 ? static_cast<float>(outW) / frame.width : 1.0f;
@@ -86,7 +173,13 @@ void Renderer::beginFrame(const GLView& view, int outW, int outH) {
     // Letter-boxing: nothing is drawn outside the design area.
     const SDL_Rect clip{static_cast<int>(vp.origin.x * kx), static_cast<int>(vp.origin.y * ky),
                         static_cast<int>(vp.size.width * kx + 0.5f), static_cast<int>(vp.size.height * ky + 0.5f)};
-    SDL_RenderSetClipRect(m_impl->sdl, &clip);
+    if (isSoftware()) {
+        const PixelBuffer& b = m_impl->buffer;
+        m_impl->clip = ClipRect{std::max(0, clip.x), std::max(0, clip.y), std::min(b.width, clip.x + clip.w),
+                                std::min(b.height, clip.y + clip.h)};
+    } else {
+        SDL_RenderSetClipRect(m_impl->sdl, &clip);
+    }
 }
 
 void Renderer::renderScene(Node* root) {
@@ -99,7 +192,9 @@ void Renderer::renderScene(Node* root) {
 
 void Renderer::endFrame() {
     flush();
-    SDL_RenderSetClipRect(m_impl->sdl, nullptr);
+    if (!isSoftware()) {
+        SDL_RenderSetClipRect(m_impl->sdl, nullptr);
+    }
 }
 
 void Renderer::visitSubtree(Node* node) {
@@ -162,16 +257,24 @@ void Renderer::Impl::run(std::size_t first) {
 }
 
 bool Renderer::pushTarget(Texture2D* texture, Size points) {
-    if (!texture || !texture->sdlTexture() || points.width <= 0 || points.height <= 0) {
+    const bool usable = texture && (isSoftware() ? texture->softwarePixels() != nullptr : texture->sdlTexture() != nullptr);
+    if (!usable || points.width <= 0 || points.height <= 0) {
         return false;
     }
     flush();
-    m_impl->targets.push_back({texture, m_impl->projection});
+    m_impl->targets.push_back({texture, m_impl->projection, m_impl->buffer, m_impl->clip});
     const float sx = static_cast<float>(texture->getPixelsWide()) / points.width;
     const float sy = static_cast<float>(texture->getPixelsHigh()) / points.height;
     m_impl->projection = AffineTransform{sx, 0, 0, -sy, 0, static_cast<float>(texture->getPixelsHigh())};
-    SDL_SetRenderTarget(m_impl->sdl, texture->sdlTexture());
-    SDL_RenderSetClipRect(m_impl->sdl, nullptr);
+    if (isSoftware()) {
+        const int w = texture->getPixelsWide();
+        const int h = texture->getPixelsHigh();
+        m_impl->buffer = PixelBuffer{texture->softwarePixels(), w, h, w, false};
+        m_impl->clip = ClipRect{0, 0, w, h};
+    } else {
+        SDL_SetRenderTarget(m_impl->sdl, texture->sdlTexture());
+        SDL_RenderSetClipRect(m_impl->sdl, nullptr);
+    }
     return true;
 }
 
@@ -180,20 +283,52 @@ void Renderer::popTarget() {
         return;
     }
     flush();
-    m_impl->projection = m_impl->targets.back().projection;
+    const Impl::Target previous = m_impl->targets.back();
     m_impl->targets.pop_back();
+    m_impl->projection = previous.projection;
+    if (isSoftware()) {
+        m_impl->buffer = previous.buffer;
+        m_impl->clip = previous.clip;
+        return;
+    }
     SDL_Texture* next = m_impl->targets.empty() ? nullptr : m_impl->targets.back().texture->sdlTexture();
     SDL_SetRenderTarget(m_impl->sdl, next);
 }
 
 void Renderer::clearTarget(Color4B color) {
     flush();
+    if (isSoftware()) {
+        if (m_impl->buffer.pixels) {
+            SoftwareRasterizer::clear(m_impl->buffer, color);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(m_impl->sdl, color.r, color.g, color.b, color.a);
     SDL_RenderClear(m_impl->sdl);
 }
 
 void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color,
                         bool turnedUV) {
+    if (isSoftware()) {
+        if (texture && texture->softwarePixels() && m_impl->buffer.pixels && color.a != 0) {
+            SoftCommand c;
+            c.texture = const_cast<Texture2D*>(texture);  // held, never changed
+            float minY = corners[0].y;
+            float maxY = corners[0].y;
+            for (int i = 0; i < 4; ++i) {
+                c.corners[i] = corners[i];
+                c.uv[i] = uv[i];
+                minY = std::min(minY, corners[i].y);
+                maxY = std::max(maxY, corners[i].y);
+            }
+            c.color = color;
+            c.minY = static_cast<int>(std::floor(minY));
+            c.maxY = static_cast<int>(std::ceil(maxY));
+            m_impl->pending.push_back(std::move(c));
+            ++m_impl->stats.quads;
+        }
+        return;
+    }
     SDL_Texture* sdlTexture = texture ? texture->sdlTexture() : nullptr;
     if (!sdlTexture || color.a == 0) {
         return;
@@ -227,6 +362,15 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
 }
 
 void Renderer::fillRect(const Rect& pixels, Color4B color) {
+    if (isSoftware()) {
+        SoftCommand c;
+        c.rect = pixels;
+        c.color = color;
+        c.minY = static_cast<int>(std::floor(pixels.minY()));
+        c.maxY = static_cast<int>(std::ceil(pixels.maxY()));
+        m_impl->pending.push_back(std::move(c));
+        return;
+    }
     flush();
     SDL_SetRenderDrawBlendMode(m_impl->sdl, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_impl->sdl, color.r, color.g, color.b, color.a);
@@ -235,6 +379,13 @@ void Renderer::fillRect(const Rect& pixels, Color4B color) {
 }
 
 void Renderer::flush() {
+    if (isSoftware()) {
+        if (!m_impl->pending.empty()) {
+            ++m_impl->stats.drawCalls;
+            m_impl->paintPending();
+        }
+        return;
+    }
     if (m_impl->indices.empty()) {
         return;
     }

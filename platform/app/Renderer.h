@@ -9,6 +9,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 class GLView;
 class Node;
 class Texture2D;
@@ -22,13 +23,18 @@ public:
         unsigned nodesVisited = 0;
     };
 
+    // On an SDL renderer (the window backend).
     explicit Renderer(SDL_Renderer* sdl);
+    // On the built-in rasteriser into a memory surface (the offscreen backend).
+    explicit Renderer(SDL_Surface* frame);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     [[nodiscard]] static Renderer* current();
+    // Null on the built-in rasteriser.
     [[nodiscard]] SDL_Renderer* sdl() const;
+    [[nodiscard]] bool isSoftware() const;
 
     // Clears the output and sets up the design-to-pixel mapping for a frame whose drawable
     // part is the top-left `outputWidth` x `outputHeight` pixels of the output.

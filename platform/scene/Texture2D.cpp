@@ -21,6 +21,11 @@ SDL_Renderer* currentSdl() {
     return renderer ? renderer->sdl() : nullptr;
 }
 
+bool softwareRendering() {
+    Renderer* renderer = Renderer::current();
+    return renderer && renderer->isSoftware();
+}
+
 void prepare(SDL_Texture* texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -60,6 +65,28 @@ Texture2D* Texture2D::createFromImageData(const std::vector<std::uint8_t>& bytes
 }
 
 Texture2D* Texture2D::createFromSurface(SDL_Surface* surface) {
+    if (surface && softwareRendering()) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        if (!rgba) {
+            return nullptr;
+        }
+        auto* result = new Texture2D(nullptr, rgba->w, rgba->h, false);
+        result->m_pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+        bool opaque = true;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * rgba->pitch);
+            std::uint32_t* out = result->m_pixels.data() + static_cast<std::ptrdiff_t>(y) * rgba->w;
+            for (int x = 0; x < rgba->w; ++x) {
+                out[x] = row[x];
+                opaque = opaque && (row[x] >> 24) == 255;
+            }
+        }
+        result->m_opaque = opaque;
+        SDL_FreeSurface(rgba);
+        result->autorelease();
+        return result;
+    }
     SDL_Renderer* sdl = currentSdl();
     if (!sdl || !surface) {
         return nullptr;
@@ -75,8 +102,17 @@ Texture2D* Texture2D::createFromSurface(SDL_Surface* surface) {
 }
 
 Texture2D* Texture2D::createRenderTarget(int pixelsWide, int pixelsHigh) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        return nullptr;
+    }
+    if (softwareRendering()) {
+        auto* result = new Texture2D(nullptr, pixelsWide, pixelsHigh, true);
+        result->m_pixels.assign(static_cast<std::size_t>(pixelsWide) * static_cast<std::size_t>(pixelsHigh), 0u);
+        result->autorelease();
+        return result;
+    }
     SDL_Renderer* sdl = currentSdl();
-    if (!sdl || pixelsWide <= 0 || pixelsHigh <= 0) {
+    if (!sdl) {
         return nullptr;
     }
     SDL_Texture* texture =
@@ -93,6 +129,14 @@ Texture2D* Texture2D::createRenderTarget(int pixelsWide, int pixelsHigh) {
 
 bool Texture2D::readPixels(std::vector<Color4B>& out) const {
     out.clear();
+    if (!m_pixels.empty()) {
+        out.resize(m_pixels.size());
+        for (std::size_t i = 0; i < m_pixels.size(); ++i) {
+            const std::uint32_t p = m_pixels[i];
+            out[i] = Color4B(p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff, p >> 24);
+        }
+        return true;
+    }
     SDL_Renderer* sdl = currentSdl();
     if (!sdl || !m_texture || !m_target) {
         return false;
@@ -111,6 +155,9 @@ bool Texture2D::readPixels(std::vector<Color4B>& out) const {
 }
 
 void Texture2D::keepShadowCopy() {
+    if (!m_pixels.empty()) {
+        return;  // memory textures never lose their contents
+    }
     if (!readPixels(m_shadow)) {
         m_shadow.clear();
     }

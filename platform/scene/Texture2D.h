@@ -27,6 +27,12 @@ public:
     [[nodiscard]] int getPixelsHigh() const { return m_height; }
     [[nodiscard]] SDL_Texture* sdlTexture() const { return m_texture; }
     [[nodiscard]] bool isRenderTarget() const { return m_target; }
+    // On the offscreen backend textures live in memory as RGBA words (see PixelBuffer), row by
+    // row without padding; null on the window backend.
+    [[nodiscard]] const std::uint32_t* softwarePixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+    [[nodiscard]] std::uint32_t* softwarePixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+    // Every texel fully opaque (lets the rasteriser copy rows).
+    [[nodiscard]] bool isOpaque() const { return m_opaque; }
 
     // Reads the pixels back as RGBA rows, top row first; false when nothing can be read.
     [[nodiscard]] bool readPixels(std::vector<Color4B>& out) const;
@@ -46,5 +52,7 @@ private:
     int m_width;
     int m_height;
     bool m_target;
+    bool m_opaque = false;
+    std::vector<std::uint32_t> m_pixels;
     std::vector<Color4B> m_shadow;
 };

@@ -1,0 +1,38 @@
+// A small pool of worker threads for splitting one job into parts, used by the offscreen
+// rasteriser to paint horizontal bands of a frame at once. run() returns when every part is
+// done; the caller's thread takes a part too. Parts must not touch shared state.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class WorkerPool {
+public:
+    // `workers` extra threads (0: run everything on the caller's thread).
+    explicit WorkerPool(unsigned workers);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    [[nodiscard]] unsigned parallelism() const { return static_cast<unsigned>(m_threads.size()) + 1; }
+    // Calls part(0) ... part(count - 1), spread over the threads.
+    void run(unsigned count, const std::function<void(unsigned)>& part);
+
+private:
+    void work();
+    bool takePart(unsigned& index);
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void(unsigned)>* m_part = nullptr;
+    unsigned m_count = 0;
+    unsigned m_next = 0;
+    unsigned m_finished = 0;
+    unsigned m_generation = 0;
+    bool m_stop = false;
+};
