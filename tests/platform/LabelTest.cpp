@@ -3,6 +3,7 @@
 
 #include "platform/app/Director.h"
 #include "platform/app/Headless.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 
@@ -31,9 +32,12 @@ protected:
 }  // namespace
 
 TEST_F(LabelFixture, MissingFontGivesNull) {
+    Log::setQuiet(true);
     EXPECT_EQ(Label::createWithTTF("x", "no-such-font.ttf", 12), nullptr);
     m_art.writeFile("bad.ttf", "this is not a font");
     EXPECT_EQ(Label::createWithTTF("x", "bad.ttf", 12), nullptr);
+    Log::setQuiet(false);
+    EXPECT_NE(Log::lastError().find("bad.ttf"), std::string::npos);
 }
 
 TEST_F(LabelFixture, WrapsAtTheWidthOnWordBoundariesUnlessWrapIsOff) {

@@ -141,6 +141,26 @@ TEST_F(RenderFixture, RenderTextureDrawsNodesIntoAPictureUsableAsASprite) {
     EXPECT_EQ(m_headless.pixelAt({80, 80}), Color4B(0, 0, 0, 255));
 }
 
+TEST_F(RenderFixture, StatisticsOverlayDrawsOnlyWhenSwitchedOn) {
+    auto inkInCorner = [this] {
+        int ink = 0;
+        for (int x = 0; x < 40; ++x) {
+            for (int y = 90; y < 120; ++y) {
+                ink += m_headless.framePixel(x, y).r > 100 ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    m_headless.step();
+    EXPECT_EQ(inkInCorner(), 0);
+    Director::instance().setDisplayStats(true);
+    m_headless.step();
+    EXPECT_GT(inkInCorner(), 20);
+    Director::instance().setDisplayStats(false);
+    m_headless.step();
+    EXPECT_EQ(inkInCorner(), 0);
+}
+
 TEST_F(RenderFixture, ShowAllLetterboxesTheDesignArea) {
     // A 160 x 120 frame showing a 100 x 100 design: scale 1.2, bars left and right.
     m_headless.view()->setDesignResolutionSize(100, 100, ResolutionPolicy::SHOW_ALL);

@@ -47,11 +47,11 @@ TEST_P(MalformedSheet, FailsWholeWithAReason) {
     art.writeFile("s/sheet.plist", c.plist);
     Log::setQuiet(true);
     EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesWithFile("s/sheet.plist")) << c.what;
-    Log::setQuiet(false);
     EXPECT_NE(SpriteFrameCache::instance().lastError().find(c.reasonContains), std::string::npos)
         << c.what << ": " << SpriteFrameCache::instance().lastError();
     EXPECT_EQ(SpriteFrameCache::instance().getSpriteFrameByName("good"), nullptr) << c.what;
     EXPECT_EQ(Sprite::createWithSpriteFrameName("good"), nullptr);
+    Log::setQuiet(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
