@@ -7,6 +7,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "ui/TButton.h"
 #include "ui/TLayer.h"
 #include "ui/TSprite.h"
@@ -180,6 +181,14 @@ TEST_F(TLayerTest, MouseModeTracksTheCursorAndBothButtons) {
     EXPECT_EQ(layer->m_presses[1], 0);
     headless().touchBegan({10, 10});
     EXPECT_EQ(layer->m_touchX, 300) << "no touch listener in mouse mode";
+
+    layer->setMouseStyle("cup", {0.5f, 0.5f});
+    EXPECT_EQ(layer->m_mouseStyle, "cup");
+    EXPECT_EQ(layer->m_pointer->getSpriteFrame(), SpriteFrameCache::instance().getSpriteFrameByName("cup"));
+    EXPECT_EQ(layer->m_pointer->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    layer->m_pointer->setAnchorPoint({0, 1});
+    layer->setMouseStyle("cup", {0.5f, 0.5f});
+    EXPECT_EQ(layer->m_pointer->getAnchorPoint(), Vec2(0, 1)) << "the same style changes nothing";
 
     layer->downFadeMousePointer();
     step(30);

@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "ui/Animations.h"
 #include "ui/LevelButton.h"
+#include "ui/Spring.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 #include "ui/TLayer.h"
@@ -307,6 +308,25 @@ TEST_F(WidgetsTest, LevelButtonShowsItsIconCentredAndScrolls) {
     m_layer->m_menu->addChild(button);
     button->activate();  // the empty callback is harmless
     EXPECT_EQ(LevelButton::create(nullptr), nullptr);
+}
+
+TEST_F(WidgetsTest, SpringReadsItsLayersFinger) {
+    Spring spring;
+    spring.m_extent = 3 * kH;
+    spring.serviceSpring(1 / 60.0f);
+    EXPECT_EQ(spring.m_state, Spring::kIdle) << "without a layer no finger is down";
+    spring.setLayer(m_layer);
+    headless().touchBegan({360, 800});
+    spring.serviceSpring(1 / 60.0f);
+    EXPECT_EQ(spring.m_state, Spring::kPressed);
+    headless().touchMoved({360, 700});
+    spring.serviceSpring(1 / 60.0f);
+    spring.serviceSpring(1 / 60.0f);
+    EXPECT_EQ(spring.m_position, 35.0f) << "pulled 100 points past the top";
+    headless().touchEnded({360, 700});
+    for (int i = 0; i < 100; ++i) spring.serviceSpring(1 / 60.0f);
+    EXPECT_EQ(spring.m_position, 0.0f);
+    EXPECT_FALSE(spring.springBusy());
 }
 
 }  // namespace
