@@ -13,6 +13,7 @@
 #include "ui/TSprite.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -325,6 +326,21 @@ TEST_F(TLayerTest, BackButtonSitsBottomCentreWithItsCaption) {
     EXPECT_FLOAT_EQ(caption->getFontSize(), 0.6f * h);
     EXPECT_EQ(caption->getOutlineWidth(), static_cast<int>(0.6f * h * 0.15f));
     EXPECT_EQ(caption->getPosition(), Vec2(back->getContentSize().width / 2, h / 2));
+}
+
+TEST_F(TLayerTest, TheBackKeyReachesTheScreensKeyHandler) {
+    struct KeyLayer : TLayer {
+        void onKeyReleased(KeyCode key, Event*) override { released.push_back(key); }
+        std::vector<KeyCode> released;
+    };
+    for (const bool mouse : {false, true}) {
+        g_system->m_mousePointer = mouse;
+        auto* layer = createNode<KeyLayer>();
+        show(layer);
+        headless().pressKey(KeyCode::KEY_BACK);
+        ASSERT_EQ(layer->released.size(), 1u) << (mouse ? "mouse mode" : "touch mode");
+        EXPECT_EQ(static_cast<int>(layer->released[0]), 6);
+    }
 }
 
 TEST_F(TLayerTest, OrientationIsRecordedAtConstruction) {
