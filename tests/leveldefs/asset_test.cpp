@@ -61,7 +61,7 @@ std::string fault(const DecodedEntry& e) {
     return "";
 }
 
-TEST(AssetTest, BuiltFileMatchesTheCompiledCatalogueAndDrawsEveryEntry) {
+TEST(LevelDefAssetTest, BuiltFileMatchesTheCompiledCatalogueAndDrawsEveryEntry) {
     const std::vector<std::uint8_t> file = builtAsset();
     ASSERT_EQ(file.size(), 601u * 220u) << TACKLO_LEVEL_DEFS_ASSET;
 

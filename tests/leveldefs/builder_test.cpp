@@ -18,7 +18,7 @@ DecodedEntry bytesOf(const LevelDef& def) {
     return decodeEntry(bytes, 0);
 }
 
-class BuilderTest : public ::testing::Test {
+class LevelDefBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override { m_engine->setCatalogue(m_catalogue.view()); }
 
@@ -27,7 +27,7 @@ protected:
     LevelDefBuilder m_builder{*m_engine};
 };
 
-TEST_F(BuilderTest, EntryIsTheUprightPictureOfTheClassifiedShapes) {
+TEST_F(LevelDefBuilderTest, EntryIsTheUprightPictureOfTheClassifiedShapes) {
     const struct {
         int number;
         UprightPicture picture;
@@ -45,7 +45,7 @@ TEST_F(BuilderTest, EntryIsTheUprightPictureOfTheClassifiedShapes) {
     }
 }
 
-TEST_F(BuilderTest, PuzzleThatDoesNotLoadLeavesNothingOfTheLastOne) {
+TEST_F(LevelDefBuilderTest, PuzzleThatDoesNotLoadLeavesNothingOfTheLastOne) {
     for (int number : {leveldefs::kLastNumber + 1, 600}) {
         LevelDef def;
         ASSERT_EQ(m_builder.build(leveldefs::kMixedNumber, def).m_outcome, LevelDefOutcome::Built);
@@ -55,7 +55,7 @@ TEST_F(BuilderTest, PuzzleThatDoesNotLoadLeavesNothingOfTheLastOne) {
     }
 }
 
-TEST(BuilderFitTest, BoardBeyondFiveByFiveOrSevenIsRefusedAndLeftEmpty) {
+TEST(LevelDefFitTest, BoardBeyondFiveByFiveOrSevenIsRefusedAndLeftEmpty) {
     const std::string wide(6, '.');
     const struct {
         TFixturePuzzle puzzle;
@@ -95,7 +95,7 @@ TEST(BuilderFitTest, BoardBeyondFiveByFiveOrSevenIsRefusedAndLeftEmpty) {
 
 // The icon must show a piece in the colour the play screen draws it: the play screen names the
 // engine's colours 1..7, the picker reads a palette index into its own suffix table.
-TEST(PaletteTest, EveryEngineColourKeepsItsNameInThePicker) {
+TEST(LevelDefPaletteTest, EveryEngineColourKeepsItsNameInThePicker) {
     const char* const playScreenName[8] = {nullptr, "turquoise", "yellow", "blue", "green",
                                            "purple", "orange", "pink"};
     const char* const pickerSuffix[8] = {"-blue", "-green", "-orange", "-pink", "-purple", "", "-turquoise",

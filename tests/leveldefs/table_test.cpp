@@ -24,7 +24,7 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ToolTest : public ::testing::Test {
+class LevelDefToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_engine->setCatalogue(m_catalogue.view());
@@ -55,7 +55,7 @@ protected:
     std::ostringstream m_err;
 };
 
-TEST_F(ToolTest, FileHoldsEntryZeroThenEveryLevelPuzzleInNumberOrder) {
+TEST_F(LevelDefToolTest, FileHoldsEntryZeroThenEveryLevelPuzzleInNumberOrder) {
     const fs::path output = m_dir / "level-defs.bin";
     // A longer file already there must be replaced whole, not overwritten in place.
     std::ofstream(output, std::ios::binary) << std::string(200000, 'x');
@@ -77,7 +77,7 @@ TEST_F(ToolTest, FileHoldsEntryZeroThenEveryLevelPuzzleInNumberOrder) {
     EXPECT_FALSE(fs::exists(output.string() + ".part"));
 }
 
-TEST_F(ToolTest, OptionsAndExitStatuses) {
+TEST_F(LevelDefToolTest, OptionsAndExitStatuses) {
     const struct {
         std::vector<std::string> args;
         int status;
@@ -100,7 +100,7 @@ TEST_F(ToolTest, OptionsAndExitStatuses) {
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
 }
 
-TEST_F(ToolTest, BoardThatDoesNotFitKeepsThePreviousFile) {
+TEST_F(LevelDefToolTest, BoardThatDoesNotFitKeepsThePreviousFile) {
     const fs::path output = m_dir / "level-defs.bin";
     std::ofstream(output, std::ios::binary) << "previous";
     const CFixtureCatalogue tooWide({fixtures::tutorialOne(), fixtures::tutorialOne(),
