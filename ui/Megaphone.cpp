@@ -88,6 +88,8 @@ void Megaphone::rawAlert(const std::string& text) {
 }
 
 void Megaphone::addMegaphone(MEGAPHONE_TYPE type, const std::string& text) {
+    // An empty text has no height to slide by: it would stand in the queue for good.
+    if (text.empty()) return;
     for (int i = 0; i < m_count; ++i) {
         if (m_entries[i].text == text) return;
     }

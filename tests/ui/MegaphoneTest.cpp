@@ -308,6 +308,15 @@ TEST_F(MegaphoneTest, AlertNumbersOutsideTheTableAreIgnored) {
     for (const int flag : g_state->m_infoShown) EXPECT_EQ(flag, 0);
 }
 
+TEST_F(MegaphoneTest, AnEmptyTextDoesNotHoldUpTheQueue) {
+    g_megaphone->infoAlert(INFO_EMPTY_8, false);  // its table row is empty
+    g_megaphone->rawAlert("");
+    g_megaphone->rawAlert("after the empty ones");
+    EXPECT_EQ(g_megaphone->m_count, 1);
+    EXPECT_LT(runOut(), 400) << "the real message came and went";
+    EXPECT_EQ(takeEffects().size(), 1u);
+}
+
 TEST_F(MegaphoneTest, WithTheBannerShownMessagesStopBelowIt) {
     m_bannerHeight = 100;
     g_system->m_bannerShown = true;
