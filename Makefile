@@ -3,6 +3,9 @@ BUILD ?= build
 TYPE  ?= RelWithDebInfo
 JOBS  ?= $(shell nproc)
 
+# Sanitizer builds run our asset tools and tests; leaks inside system libraries are not ours.
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp
+
 .PHONY: all deps configure build play test bench clean
 
 all: build
