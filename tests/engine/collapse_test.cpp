@@ -2,6 +2,9 @@
 // the one the kept moves lead to.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,3 +86,48 @@ TEST(Collapse, AJoinThatStaysKeepsItsFlags) {
 }
 
 }  // namespace
+
+// The collapse as first written: a quadratic search for the last return to each position,
+// erasing as it goes, then the cut after a return to the start. The engine finds the same
+// entries through a hash of the keys.
+std::vector<std::uint32_t> literalCollapse(std::vector<std::uint32_t> keys) {
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        for (std::size_t j = keys.size() - 1; j > i; --j) {
+            if (keys[j] == keys[i]) {
+                keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i) + 1, keys.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+                break;
+            }
+        }
+    }
+    for (std::size_t j = 0; j < keys.size(); ++j) {
+        if (keys[j] == 0) {
+            keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+            break;
+        }
+    }
+    return keys;
+}
+
+TEST(Collapse, RandomWalksCollapseLikeTheQuadraticSearch) {
+    const std::uint32_t seed = 20240611u;
+    std::cout << "collapse walk seed " << seed << "\n";
+    std::mt19937 random(seed);
+    const std::vector<moves_fixture::TPuzzleText> puzzles = {moves_fixture::openPuzzle(), moves_fixture::joinsPuzzle()};
+    for (int walk = 0; walk < 60; ++walk) {
+        TestEngine engine(puzzles);
+        ASSERT_TRUE(engine.load(1 + walk % 2));
+        const int length = 1 + static_cast<int>(random() % 400);
+        for (int step = 0; step < length; ++step) {
+            CGameSpecificMove* list = nullptr;
+            const int count = engine->Px_GenerateMoves(EUserSide, &list);
+            ASSERT_GT(count, 0);
+            CGameSpecificMove move = list[random() % count];
+            ASSERT_TRUE(engine->Px_AddMoveToHistory(EUserSide, move, 0));
+        }
+        const std::vector<std::uint32_t> expected = literalCollapse(engine.historyKeys());
+        engine->Px_CollapseMoveHistory(EUserSide);
+        SCOPED_TRACE(testing::Message() << "walk " << walk << " of " << length << " moves");
+        ASSERT_EQ(engine.historyKeys(), expected);
+        EXPECT_EQ(engine.state().m_historyPosition, engine.state().m_historyLength);
+    }
+}

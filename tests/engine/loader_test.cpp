@@ -264,3 +264,58 @@ TEST_F(LoaderTest, ALoadLeavesNothingOfThePreviousPuzzle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A puzzle as raw bytes, so that bytes the readable rows cannot spell can be put in.
+std::vector<unsigned char> rawPuzzle(const std::vector<std::string>& board, const std::vector<std::string>& target) {
+    std::vector<unsigned char> bytes = encodePuzzle({board, target, {}});
+    bytes.push_back('$');
+    return bytes;
+}
+
+TEST(LoaderLimits, BoardsThatDoNotFitTheGridOrNameNoPieceAreRefused) {
+    const std::string row11(11, '.');
+    const std::string target11(11, '%');
+    struct Case {
+        const char* m_name;
+        std::vector<unsigned char> m_bytes;
+        int m_portrait;
+        bool m_loads;
+    };
+    auto withByte = [](std::vector<unsigned char> bytes, std::size_t at, unsigned char b) {
+        bytes[at] = b;
+        return bytes;
+    };
+    const std::vector<unsigned char> small = rawPuzzle({"11.", "11."}, {"%%%", "%11"});
+    const Case cases[] = {
+        {"eleven by eleven fits", rawPuzzle(std::vector<std::string>(11, row11), std::vector<std::string>(11, target11)), 0, true},
+        {"twelve columns", rawPuzzle({row11 + "."}, {target11 + "%"}), 0, false},
+        {"twelve rows", rawPuzzle(std::vector<std::string>(12, "."), std::vector<std::string>(12, "%")), 0, false},
+        {"twelve target columns", rawPuzzle({"..."}, {target11 + "%"}), 0, false},
+        {"small board loads", small, 1, true},
+        {"piece byte 27", withByte(small, 2, 27), 1, false},
+        {"outside byte on the board", withByte(small, 2, kCellOutside), 1, false},
+        {"byte 100", withByte(small, 2, 100), 1, false},
+        {"tacklo piece 26", withByte(small, 2, 126), 1, true},
+        {"tacklo byte 127", withByte(small, 2, 127), 1, false},
+        {"target byte 40", withByte(small, 9, 40), 1, false},
+        {"taller than wide, upright", rawPuzzle({"11", "11", ".."}, {"%%", "%%", "11"}), 1, false},
+        {"taller than wide, as stored", rawPuzzle({"11", "11", ".."}, {"%%", "%%", "11"}), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        const std::vector<unsigned char> empty = {'$'};
+        const TPuzzleCatalogue catalogue{{c.m_bytes.data(), static_cast<int>(c.m_bytes.size())},
+                                         {empty.data(), 1},
+                                         {empty.data(), 1},
+                                         nullptr,
+                                         0};
+        auto engine = std::make_unique<CTackloEngine>();
+        engine->setCatalogue(catalogue);
+        const CNewGameSettings settings = settingsFor(EPuzzleSetLevels, 1, c.m_portrait);
+        EXPECT_EQ(engine->Px_InitialiseNewGame(EUserSide, &settings), c.m_loads);
+    }
+}
+
+}  // namespace
