@@ -129,7 +129,7 @@ void BM_BusyPlayScreenFrame(benchmark::State& state) {
     state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
     state.counters["labels"] = withFont ? 30 : 0;
     state.counters["label_rasters"] = Label::totalRasterCount() - rastersBefore;
-    state.counters["draw_calls"] = Director::instance().getRenderer()->frameStats().drawCalls;
+    state.counters["quads"] = Director::instance().getRenderer()->frameStats().quads;
     FileUtils::instance().setSearchPaths({});
 }
 

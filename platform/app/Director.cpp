@@ -234,6 +234,12 @@ void Director::finishEnd() {
 
 void Director::runFrame(float dt, bool render) {
     const std::int64_t start = m_steadyClock.nowMicros();
+    const std::int64_t now = m_clock->nowMicros();
+    if (m_lastFrameClock >= 0 && now > m_lastFrameClock) {
+        const double rate = 1e6 / static_cast<double>(now - m_lastFrameClock);
+        m_frameRate = m_frameRate > 0.0 ? m_frameRate * 0.9 + rate * 0.1 : rate;
+    }
+    m_lastFrameClock = now;
     if (!m_paused) {
         m_actions.update(dt);
         m_scheduler.update(dt);
@@ -340,5 +346,7 @@ void Director::reset() {
     m_displayStats = false;
     m_contentScale = 1.0f;
     m_frames = 0;
+    m_frameRate = 0.0;
+    m_lastFrameClock = -1;
     m_ended = false;
 }

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] std::uint64_t getTotalFrames() const { return m_frames; }
     // Time of the last frame's update and drawing, for the statistics overlay.
     [[nodiscard]] double getLastFrameSeconds() const { return m_lastFrameSeconds; }
+    // Frames per second by the platform clock, smoothed over recent frames.
+    [[nodiscard]] double getFrameRate() const { return m_frameRate; }
 
     // --- view and metrics ---------------------------------------------------------------------
     void setOpenGLView(GLView* view);
@@ -137,4 +139,6 @@ private:
     float m_contentScale = 1.0f;
     std::uint64_t m_frames = 0;
     double m_lastFrameSeconds = 0.0;
+    double m_frameRate = 0.0;
+    std::int64_t m_lastFrameClock = -1;
 };

@@ -14,6 +14,10 @@
 #include <cmath>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
 
 Renderer* s_current = nullptr;
@@ -21,6 +25,17 @@ Renderer* s_current = nullptr;
 // Below this many pixels a frame is painted on one thread; splitting costs more than it saves.
 constexpr int kParallelPixels = 256 * 256;
 constexpr unsigned kMaxWorkers = 7;
+
+// Cores this process may run on (a CI runner may pin it to fewer than the machine has).
+unsigned usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // A quad or a filled rectangle waiting to be painted by the built-in rasteriser.
 struct SoftCommand {
@@ -82,7 +97,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : m_impl(std::make_unique<Impl>()) {
 Renderer::Renderer(SDL_Surface* frame) : m_impl(std::make_unique<Impl>()) {
     m_impl->owner = this;
     m_impl->frame = frame;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableCores();
     m_impl->workers = std::make_unique<WorkerPool>(std::min(cores - 1, kMaxWorkers));
     s_current = this;
 }

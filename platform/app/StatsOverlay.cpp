@@ -37,7 +37,7 @@ void StatsOverlay::draw(Renderer& renderer, const Director& director) {
     const float cell = h >= 1000 ? 4.0f : 2.0f;
     const Renderer::Stats& stats = renderer.frameStats();
     char lines[3][32];
-    std::snprintf(lines[0], sizeof lines[0], "%.1f", 1.0 / director.getAnimationInterval());
+    std::snprintf(lines[0], sizeof lines[0], "%.1f", director.getFrameRate());
     std::snprintf(lines[1], sizeof lines[1], "%.2f", director.getLastFrameSeconds() * 1000.0);
     std::snprintf(lines[2], sizeof lines[2], "%u %u", stats.drawCalls, stats.quads);
     const float lineHeight = 7 * cell;
