@@ -6,6 +6,7 @@
 #include "app/SystemANDROID.h"
 #include "platform/activity/JavaCall.h"
 #include "platform/activity/JavaRegistry.h"
+#include "platform/app/Director.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ protected:
         g_system = nullptr;
         m_system.reset();
         JavaCall::setBackend(nullptr);
+        Director::instance().reset();  // the view made for the screen size
     }
 
     void down(float y, int frames = 1) {
