@@ -253,7 +253,7 @@ void Director::runFrame(float dt, bool render) {
     if (m_endRequested) {
         finishEnd();
     }
-    if (render) {
+    if (render && !m_ended) {
         draw();
     }
     AutoreleasePool::current().drain();

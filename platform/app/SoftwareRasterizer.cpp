@@ -120,6 +120,11 @@ void SoftwareRasterizer::drawQuad(const PixelBuffer& target, const ClipRect& cli
     if (!texels || texW <= 0 || texH <= 0 || color.a == 0) {
         return;
     }
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) {
+            return;  // a node scaled or moved to infinity draws nothing rather than garbage
+        }
+    }
     // p = P0 + s * (P1 - P0) + t * (P2 - P0); invert that to get (s, t) for a pixel.
     const double ex = corners[1].x - corners[0].x, ey = corners[1].y - corners[0].y;
     const double fx = corners[2].x - corners[0].x, fy = corners[2].y - corners[0].y;

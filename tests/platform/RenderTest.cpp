@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -159,6 +160,20 @@ TEST_F(RenderFixture, StatisticsOverlayDrawsOnlyWhenSwitchedOn) {
     Director::instance().setDisplayStats(false);
     m_headless.step();
     EXPECT_EQ(inkInCorner(), 0);
+}
+
+TEST_F(RenderFixture, DegenerateTransformsDrawNothing) {
+    place("red", 40, 60)->setScale(0);
+    place("red", std::nanf(""), 60);
+    place("red", 80, 60)->setScale(1e30f, 0);
+    Sprite* far = place("red", 1e30f, -1e30f);
+    far->setRotation(33);
+    m_headless.step();
+    for (int x = 0; x < 160; x += 7) {
+        for (int y = 0; y < 120; y += 7) {
+            ASSERT_EQ(m_headless.framePixel(x, y), Color4B(0, 0, 0, 255)) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(RenderFixture, ShowAllLetterboxesTheDesignArea) {
