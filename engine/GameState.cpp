@@ -459,6 +459,16 @@ bool gridUsable(const std::uint8_t* grid) {
     return true;
 }
 
+// Target cells name the piece that must cover them; the rest are free or outside.
+bool targetGridUsable(const std::uint8_t* grid) {
+    for (int i = 0; i < kGridBytes; ++i) {
+        if (grid[i] > kMaxPieces && grid[i] != kCellOutside && grid[i] != kTargetFree) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool movesUsable(const CGameSpecificMove* moves, int count) {
     for (int i = 0; i < count; ++i) {
         const int delta = moves[i].m_delta;
@@ -470,7 +480,12 @@ bool movesUsable(const CGameSpecificMove* moves, int count) {
     return true;
 }
 
+// Record 0 answers every lookup of a key without a record, so it must say "no key" and still
+// name a real shape.
 bool shapesUsable(const TShapeLocation* shapes, int count) {
+    if (shapes[0].m_key != 0 || !inRange(shapes[0].m_shape, 0, KShapeCount - 1)) {
+        return false;
+    }
     for (int i = 1; i <= count; ++i) {
         if (!inRange(shapes[i].m_key, 1, kMaxPieces) || !inRange(shapes[i].m_shape, 0, KShapeCount - 1) ||
             !inRange(shapes[i].m_colour, 0, 8)) {
@@ -535,7 +550,7 @@ bool targetUsable(const CGameStateSave& s) {
 
 bool CGameState::IsSaveImageUsable() const {
     return inRange(m_width, 1, 11) && inRange(m_height, 1, 11) && inRange(m_colourCount, 1, 8) &&
-           gridUsable(m_board) && gridUsable(m_startBoard) && pieceTablesUsable(*this) &&
+           gridUsable(m_board) && gridUsable(m_startBoard) && targetGridUsable(m_target) && pieceTablesUsable(*this) &&
            inRange(m_shapeCount, 0, kShapeSlots - 1) && shapesUsable(m_shapes, m_shapeCount) &&
            inRange(m_initialShapeCount, 0, kShapeSlots - 1) &&
            shapesUsable(m_initialShapes, m_initialShapeCount) && targetUsable(*this) &&

@@ -2,9 +2,14 @@
 // back from a file are refused before the engine replays them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "PuzzleFixtures.h"
@@ -82,6 +87,10 @@ TEST_F(SaveImageTest, ASaveIsUsableAndEveryOutOfRangeFieldIsRefused) {
         {"empty cells mapped", [](CGameState& s) { s.m_groupMap[0] = 2; }},
         {"highest piece", [](CGameState& s) { s.m_highestPiece = 27; }},
         {"shape count", [](CGameState& s) { s.m_shapeCount = kShapeSlots; }},
+        // Record 0 is what a lookup of a key without a record answers, so it is read as well.
+        {"failed-lookup shape", [](CGameState& s) { s.m_shapes[0].m_shape = 100000; }},
+        {"failed-lookup key", [](CGameState& s) { s.m_shapes[0].m_key = 3; }},
+        {"target grid byte", [](CGameState& s) { s.m_target[30] = 200; }},
         {"initial shape colour", [](CGameState& s) { s.m_initialShapes[1].m_colour = 9; }},
         {"initial shape index", [](CGameState& s) { s.m_initialShapes[2].m_shape = KShapeCount; }},
         {"key table row", [](CGameState& s) { s.m_initialShapeIndex[5] = 239; }},
@@ -102,6 +111,99 @@ TEST_F(SaveImageTest, ASaveIsUsableAndEveryOutOfRangeFieldIsRefused) {
         c.m_apply(*state);
         EXPECT_FALSE(state->IsSaveImageUsable()) << c.m_name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fields of the image that mean something, as (offset, size); scratch is left out because
+// nothing reads it.
+struct TField {
+    int m_offset;
+    int m_size;
+};
+constexpr TField kFields[] = {
+    {116, 4},     {120, 170},   {290, 170},  {460, 170},   {632, 128},  {760, 128},  {888, 128},
+    {1016, 32},   {1048, 4},    {1052, 864}, {1916, 108},  {2024, 4},   {2028, 864}, {2892, 8},
+    {2916, 1},    {3252, 108},  {3360, 108}, {3468, 40},   {19528, 8},  {19536, 4},  {19540, 160},
+    {19860, 1},   {21088, 12},  {21100, 1288}, {22388, 4}, {22392, 12880}, {35272, 40}, {35320, 8},
+    {35340, 108}, {35448, 4},   {35452, 952}, {36408, 44}, {36452, 8},  {36460, 16032},
+};
+
+// One damage to an image: a few bytes of one field, or one 32-bit value set to something
+// extreme, small or negative.
+void damage(std::vector<unsigned char>& image, std::mt19937& random) {
+    const TField& field = kFields[random() % std::size(kFields)];
+    const int at = field.m_offset + static_cast<int>(random() % field.m_size);
+    switch (random() % 3) {
+    case 0:
+        image[at] = static_cast<unsigned char>(random());
+        break;
+    case 1:
+        image[at] ^= static_cast<unsigned char>(1u << (random() % 8));
+        break;
+    default: {
+        static const std::int32_t kValues[] = {-1, 0, 1, 2, 5, 13, 26, 27, 31, 160, 161, 228, 229, 238, 2003, 2004, 1 << 30};
+        const std::int32_t value = kValues[random() % std::size(kValues)];
+        const int word = std::min(at & ~3, kSaveImageBytes - 4);
+        std::memcpy(&image[word], &value, sizeof value);
+        break;
+    }
+    }
+}
+
+// Everything the play screen does with a resumed puzzle, with the moves chosen at random.
+void playResumed(CTackloEngine& engine, std::mt19937& random) {
+    CGameState& s = engine.m_gameState;
+    engine.Px_RefreshSavedGameStateSave(EUserSide);
+    ASSERT_TRUE(engine.Px_RepositionGame(EUserSide, s.m_historyLength));
+    for (int step = 0; step < 6; ++step) {
+        CGameSpecificMove* list = nullptr;
+        const int count = engine.Px_GenerateMoves(EUserSide, &list);
+        ASSERT_GE(count, 0);
+        ASSERT_LE(count, kMoveListCapacity);
+        if (count == 0) {
+            break;
+        }
+        CGameSpecificMove move = list[random() % count];
+        (void)engine.Px_HowManyTimes(EUserSide, move);
+        ASSERT_TRUE(engine.Px_IsMoveLegal(EUserSide, move));
+        if (engine.Px_AddMoveToHistory(EUserSide, move, 0)) {
+            (void)s.CreateJoinList();
+            (void)s.TestIfKnownSolnShape(move);
+            engine.Px_CollapseMoveHistory(EUserSide);
+        }
+        (void)engine.Px_TestGameState(EUserSide);
+        (void)s.GetButterfly();
+    }
+    (void)engine.Px_MergeWithSolution(EUserSide);
+    ASSERT_TRUE(engine.Px_RewindMoves(EUserSide, 3));
+    ASSERT_GE(s.m_historyPosition, 0);
+    ASSERT_LE(s.m_historyPosition, s.m_historyLength);
+    ASSERT_LE(s.m_historyLength, kMaxHistory);
+}
+
+TEST_F(SaveImageTest, DamagedImagesAreRefusedOrResumeSafely) {
+    const std::uint32_t seed = 77031u;
+    std::cout << "damaged image seed " << seed << "\n";
+    std::mt19937 random(seed);
+    int accepted = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        std::vector<unsigned char> image = m_image;
+        const int damages = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < damages; ++i) {
+            damage(image, random);
+        }
+        std::memcpy(static_cast<void*>(&m_engine->m_gameState), image.data(), kSaveImageBytes);
+        if (!m_engine->m_gameState.IsSaveImageUsable()) {
+            continue;
+        }
+        ++accepted;
+        ASSERT_NO_FATAL_FAILURE(playResumed(*m_engine, random));
+    }
+    EXPECT_GT(accepted, 100);
 }
 
 }  // namespace
