@@ -2,6 +2,10 @@
 // solution moves merged into the history, from on and off the solution path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,19 @@ TEST(Hints, MergeStopsWhereNoLegalMoveReachesTheStoredPosition) {
     EXPECT_EQ(engine.state().m_historyPosition, 12);
 }
 
+// The play screen replays as many entries from the end as the hint answers, so a merge cut
+// short must answer what it appended, not what it planned.
+TEST(Hints, AMergeCutShortAnswersWhatItAppended) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.playPath(prefix(kSolution0, 10)));
+    for (CGameStateSave* s : {static_cast<CGameStateSave*>(&engine.state()), static_cast<CGameStateSave*>(&engine->m_savedState)}) {
+        s->m_solutions[0][12].m_positionKey ^= 0x5a5a5a5au;
+    }
+    EXPECT_EQ(engine->Px_MergeWithSolution(EUserSide), 2);
+    expectHistoryIsSolution(engine.state(), 0, 12);
+}
+
 struct TShortCase {
     const char* m_name;
     moves_fixture::TPuzzleText m_puzzle;
@@ -164,6 +181,70 @@ TEST(Hints, ShortOrMissingSolutionsAppendWhatThereIs) {
         EXPECT_EQ(engine->Px_MergeWithSolution(EUserSide), c.m_expectedLength) << c.m_name;
         EXPECT_EQ(engine.state().m_historyLength, c.m_expectedLength) << c.m_name;
         EXPECT_EQ(engine.state().m_historyPosition, c.m_expectedLength) << c.m_name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys from a small alphabet, so that histories and solutions meet often, at many places and
+// with many ties; the engine's choice must be the one the plain double loops make.
+TEST(Hints, RandomPathsMatchLikeThePlainSearch) {
+    const std::uint32_t seed = 5150u;
+    std::cout << "hint matching seed " << seed << "\n";
+    std::mt19937 random(seed);
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    CGameState& s = engine.state();
+    for (int trial = 0; trial < 2000; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        const std::uint32_t alphabet = 2 + random() % 30;
+        s.m_historyLength = static_cast<int>(random() % 60);
+        for (int i = 0; i < s.m_historyLength; ++i) {
+            s.m_history[i].m_positionKey = random() % alphabet;
+        }
+        s.m_solutionCount = 1 + static_cast<int>(random() % kMaxSolutions);
+        for (int u = 0; u < s.m_solutionCount; ++u) {
+            s.m_solutionLength[u] = static_cast<int>(random() % 25);
+            for (int j = 0; j < s.m_solutionLength[u]; ++j) {
+                s.m_solutions[u][j].m_positionKey = random() % alphabet;
+            }
+        }
+        int best = 9999;
+        int chosen = 0;
+        for (int u = 0; u < s.m_solutionCount; ++u) {
+            for (int j = s.m_solutionLength[u] - 1; j >= 0; --j) {
+                for (int k = 0; k < s.m_historyLength; ++k) {
+                    if (s.m_history[k].m_positionKey == s.m_solutions[u][j].m_positionKey && s.m_solutionLength[u] - j < best) {
+                        best = s.m_solutionLength[u] - j;
+                        chosen = u;
+                    }
+                }
+            }
+        }
+        engine->Px_ChooseBestSolutionMatch(EUserSide);
+        const int length = s.m_solutionLength[chosen];
+        ASSERT_EQ(s.m_mainSolutionLength, length);
+        for (int j = 0; j < length; ++j) {
+            ASSERT_EQ(s.m_mainSolution[j].m_positionKey, s.m_solutions[chosen][j].m_positionKey) << j;
+        }
+
+        TMatch want{-1, 0, 5};
+        int bestCost = 9999;
+        for (int u = length; u >= 1; --u) {
+            for (int k = 0; k < s.m_historyLength; ++k) {
+                const int cost = (length - u) + 1 + k / 2;
+                if (s.m_history[k].m_positionKey == s.m_mainSolution[u - 1].m_positionKey && cost < bestCost) {
+                    bestCost = cost;
+                    want = {k, u, std::max(0, std::min(length - u - 1, 5))};
+                }
+            }
+        }
+        const TMatch got = engine->Px_FindLastMatchedPointInSolution(EUserSide);
+        ASSERT_EQ(got.m_historyIndex, want.m_historyIndex);
+        ASSERT_EQ(got.m_solutionIndex, want.m_solutionIndex);
+        ASSERT_EQ(got.m_count, want.m_count);
     }
 }
 
