@@ -244,7 +244,9 @@ const std::map<std::string, ArtSpec>& table() {
     static const std::map<std::string, ArtSpec> t = [] {
         std::map<std::string, ArtSpec> m;
         struct Size { const char* name; int w, h; };
-        for (const Size s : {Size{"menu-button-big", 440, 150}, Size{"menu-button-small", 300, 110}}) {
+        // The landscape menus stack five big buttons in half the screen's height, each a fifth
+        // of its width wide, so the big button stays flatter than 0.28 of its width.
+        for (const Size s : {Size{"menu-button-big", 440, 120}, Size{"menu-button-small", 300, 110}}) {
             m[s.name] = pill(s.w, s.h, false);
             m[std::string(s.name) + "-hi"] = pill(s.w, s.h, true);
         }
