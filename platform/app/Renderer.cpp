@@ -46,6 +46,7 @@ struct SoftCommand {
     Color4B color;
     int minY = 0;
     int maxY = 0;
+    ClipRect clip;  // the target's clip when the command was given
 };
 
 }  // namespace
@@ -102,8 +103,11 @@ Renderer::Renderer(SDL_Surface* frame) : m_impl(std::make_unique<Impl>()) {
     s_current = this;
 }
 
-void Renderer::Impl::paint(const SoftCommand& c, const ClipRect& band) const {
-    if (c.maxY <= band.y0 || c.minY >= band.y1) {
+void Renderer::Impl::paint(const SoftCommand& c, const ClipRect& rows) const {
+    ClipRect band = c.clip;
+    band.y0 = std::max(band.y0, rows.y0);
+    band.y1 = std::min(band.y1, rows.y1);
+    if (c.maxY <= band.y0 || c.minY >= band.y1 || band.x0 >= band.x1) {
         return;
     }
     if (c.texture) {
@@ -119,15 +123,15 @@ void Renderer::Impl::paintPending() {
         pending.clear();
         return;
     }
-    const int rows = clip.y1 - clip.y0;
-    const int pixels = rows * (clip.x1 - clip.x0);
+    const int rows = buffer.height;
+    const int pixels = rows * buffer.width;
     const unsigned parts = pixels >= kParallelPixels ? std::min<unsigned>(workers->parallelism() * 2, rows) : 1;
     // Horizontal bands: every pixel belongs to one band, and each band paints the commands in
     // order, so the picture is the same as painting them one by one.
     workers->run(parts, [this, rows, parts](unsigned part) {
-        ClipRect band = clip;
-        band.y0 = clip.y0 + static_cast<int>(static_cast<long>(rows) * part / parts);
-        band.y1 = clip.y0 + static_cast<int>(static_cast<long>(rows) * (part + 1) / parts);
+        ClipRect band{0, 0, buffer.width, 0};
+        band.y0 = static_cast<int>(static_cast<long>(rows) * part / parts);
+        band.y1 = static_cast<int>(static_cast<long>(rows) * (part + 1) / parts);
         for (const SoftCommand& c : pending) {
             paint(c, band);
         }
@@ -171,7 +175,14 @@ void Renderer::beginFrame(const GLView& view, int outW, int outH) {
         SDL_Surface* f = m_impl->frame;
         m_impl->buffer = PixelBuffer{static_cast<std::uint32_t*>(f->pixels), std::min(outW, f->w), std::min(outH, f->h),
                                      f->pitch / 4, true};
-        SoftwareRasterizer::clear(m_impl->buffer, Color4B(0, 0, 0, 255));
+        // Cleared as the frame's first command, so that the bands clear in parallel too.
+        SoftCommand clear;
+        clear.rect = Rect(0, 0, static_cast<float>(m_impl->buffer.width), static_cast<float>(m_impl->buffer.height));
+        clear.color = Color4B(0, 0, 0, 255);
+        clear.minY = 0;
+        clear.maxY = m_impl->buffer.height;
+        clear.clip = ClipRect{0, 0, m_impl->buffer.width, m_impl->buffer.height};
+        m_impl->pending.push_back(std::move(clear));
     } else {
         SDL_SetRenderTarget(m_impl->sdl, nullptr);
         SDL_RenderSetClipRect(m_impl->sdl, nullptr);
@@ -339,6 +350,7 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
             c.color = color;
             c.minY = static_cast<int>(std::floor(minY));
             c.maxY = static_cast<int>(std::ceil(maxY));
+            c.clip = m_impl->clip;
             m_impl->pending.push_back(std::move(c));
             ++m_impl->stats.quads;
         }
@@ -383,6 +395,7 @@ void Renderer::fillRect(const Rect& pixels, Color4B color) {
         c.color = color;
         c.minY = static_cast<int>(std::floor(pixels.minY()));
         c.maxY = static_cast<int>(std::ceil(pixels.maxY()));
+        c.clip = m_impl->clip;
         m_impl->pending.push_back(std::move(c));
         return;
     }
