@@ -1,7 +1,7 @@
 // Orchestration of the asset build.
 #include "ArtBuild.h"
 
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "ContactSheet.h"
 #include "Inventory.h"
 #include "SheetWriter.h"
@@ -29,7 +29,7 @@ struct SheetJob {
     long long cost = 0;  // pixels to draw, to start the big sheets first
 };
 
-cairo_surface_t* drawFrame(const ArtSpec& spec, double scale) {
+cairo_surface_t* drawFrame(const FrameArt& spec, double scale) {
     const int w = static_cast<int>(spec.width * scale), h = static_cast<int>(spec.height * scale);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
@@ -50,7 +50,7 @@ std::string contactGroup(const std::string& sheet) {
 
 class Builder {
 public:
-    Builder(const ArtBuildOptions& o, std::map<std::string, ArtSpec> specs) : m_options(o), m_specs(std::move(specs)) {}
+    Builder(const ArtBuildOptions& o, std::map<std::string, FrameArt> specs) : m_options(o), m_specs(std::move(specs)) {}
 
     void run(std::vector<SheetJob>& jobs, int threads) {
         std::atomic<size_t> next{0};
@@ -92,7 +92,7 @@ private:
         }
         for (size_t i = 0; i < drawn.size(); ++i) {
             if (high && !m_options.contactPrefix.empty()) {
-                const ArtSpec& spec = m_specs.at(drawn[i].name);
+                const FrameArt& spec = m_specs.at(drawn[i].name);
                 Thumbnail t{drawn[i].name, spec.width, spec.height, makeThumbnail(drawn[i].surface, 176)};
                 m_thumbs[contactGroup(job.sheet)].push_back({job.order * 100000 + static_cast<int>(i), t});
             }
@@ -101,7 +101,7 @@ private:
     }
 
     const ArtBuildOptions& m_options;
-    std::map<std::string, ArtSpec> m_specs;
+    std::map<std::string, FrameArt> m_specs;
     std::mutex m_mutex;
     bool m_failed = false;
     std::map<std::string, std::vector<std::pair<int, Thumbnail>>> m_thumbs;
@@ -125,11 +125,11 @@ int runArtBuild(const ArtBuildOptions& options) {
     auto selected = [&](const std::string& sheet) {
         return options.only.empty() || std::find(options.only.begin(), options.only.end(), sheet) != options.only.end();
     };
-    std::map<std::string, ArtSpec> specs;
+    std::map<std::string, FrameArt> specs;
     bool missing = false;
     for (const auto& f : inventory.frames()) {
         if (!selected(f.sheet)) continue;
-        ArtSpec spec;
+        FrameArt spec;
         if (!findArt(f.name, spec)) {
             std::fprintf(stderr, "tacklo-art: frames.txt:%d: no picture is drawn for frame '%s'\n", f.line, f.name.c_str());
             missing = true;

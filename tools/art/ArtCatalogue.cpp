@@ -1,7 +1,7 @@
 // The one place that asks every family of pictures for a frame name.
-#include "ArtSpec.h"
+#include "FrameArt.h"
 
-bool findArt(const std::string& name, ArtSpec& out) {
+bool findArt(const std::string& name, FrameArt& out) {
     return findPieceArt(name, out) || findTackloArt(name, out) || findBoardArt(name, out) ||
            findCreatureArt(name, out) || findUiArt(name, out) || findAwardArt(name, out) ||
            findSceneArt(name, out);

@@ -1,6 +1,6 @@
 // Rewards: the medals (64 and 256 pixels), the result bars of the level end screen, the bonus
 // banners, the picker's icon backgrounds, and one trophy picture per achievement.
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "Icons.h"
 #include "Paint.h"
 
@@ -83,7 +83,7 @@ void paintMedal(cairo_t* cr, const Metal& m, bool perfect) {
     }
 }
 
-bool findMedal(const std::string& name, ArtSpec& out) {
+bool findMedal(const std::string& name, FrameArt& out) {
     // medal-<metal>-<64|256>
     if (name.rfind("medal-", 0) != 0) return false;
     const auto dash = name.rfind('-');
@@ -232,7 +232,7 @@ void stars(cairo_t* cr, int count, double y) {
 
 // Draws another frame's picture into the trophy, fitted to a square of `size` at (cx, cy).
 void inset(cairo_t* cr, const std::string& frame, double cx, double cy, double size) {
-    ArtSpec spec;
+    FrameArt spec;
     if (!findArt(frame, spec)) return;
     cairo_save(cr);
     const double k = size / std::max(spec.width, spec.height);
@@ -333,7 +333,7 @@ void tutorialTrophy(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-bool findTrophy(const std::string& name, ArtSpec& out) {
+bool findTrophy(const std::string& name, FrameArt& out) {
     using Painter = std::function<void(cairo_t*)>;
     static const std::map<std::string, Painter> table = {
         {"1_solved_all_levels", [](cairo_t* cr) { cupTrophy(cr, 0xf0b400, "600", 0); }},
@@ -371,14 +371,14 @@ bool findTrophy(const std::string& name, ArtSpec& out) {
 
 }  // namespace
 
-bool findAwardArt(const std::string& name, ArtSpec& out) {
+bool findAwardArt(const std::string& name, FrameArt& out) {
     if (findMedal(name, out) || findTrophy(name, out)) return true;
     Metal m;
     if (name.rfind("progress_", 0) == 0 && name != "progress_pgold" && metalOf(name.substr(9), m)) {
         out = {64, 64, [m](cairo_t* cr) { paintBar(cr, m); }};
         return true;
     }
-    static const std::map<std::string, ArtSpec> fixed = {
+    static const std::map<std::string, FrameArt> fixed = {
         {"bonus", {300, 110, paintBonusTag}},
         {"bonus-earned", {900, 200, [](cairo_t* cr) { paintBonusEarned(cr, false); }}},
         {"bonus-earned-2lines", {700, 320, [](cairo_t* cr) { paintBonusEarned(cr, true); }}},

@@ -1,6 +1,6 @@
 // The board's own furniture (grid and target squares, the gem pit), the sparkle, the social
 // badge of the demo board, and the five gem cuts in four colours.
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "Paint.h"
 #include "PieceTile.h"
 
@@ -190,7 +190,7 @@ void brilliantCut(cairo_t* cr, const GemColour& g) {
     gemShine(cr, 46, 32);
 }
 
-bool findGem(const std::string& name, ArtSpec& out) {
+bool findGem(const std::string& name, FrameArt& out) {
     using Cut = void (*)(cairo_t*, const GemColour&);
     static const std::pair<const char*, Cut> cuts[] = {
         {"square_", squareCut}, {"gem_", roundCut}, {"diam_", rhombusCut}, {"swirl_", swirlCut}, {"diamond_", brilliantCut}};
@@ -213,8 +213,8 @@ bool findGem(const std::string& name, ArtSpec& out) {
 
 }  // namespace
 
-bool findBoardArt(const std::string& name, ArtSpec& out) {
-    static const std::map<std::string, ArtSpec> fixed = {
+bool findBoardArt(const std::string& name, FrameArt& out) {
+    static const std::map<std::string, FrameArt> fixed = {
         {"grid-square", {128, 128, paintGridSquare}},
         {"target-square", {128, 128, paintTargetSquare}},
         {"pit", {128, 128, paintPit}},

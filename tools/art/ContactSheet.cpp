@@ -1,7 +1,7 @@
 // Contact sheets and the board preview.
 #include "ContactSheet.h"
 
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "Paint.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ void label(cairo_t* cr, const std::string& s, double cx, double cy, double maxWi
 }
 
 cairo_surface_t* renderByName(const std::string& name) {
-    ArtSpec spec;
+    FrameArt spec;
     if (!findArt(name, spec)) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width, spec.height);
     cairo_t* cr = cairo_create(s);

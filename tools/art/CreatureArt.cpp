@@ -2,7 +2,7 @@
 // croak (frame 8 at rest, frame 1 with the throat fully puffed), the ladybird seen from above
 // walking and flying, the mole rising from its hill (frames 1 to 10, 11 when caught), and the
 // butterflies in seven colourings with their wing poses.
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "CreatureArt.h"
 #include "Paint.h"
 
@@ -319,7 +319,7 @@ void paintButterfly(cairo_t* cr, int picture, double openLeft, double openRight)
     cairo_fill(cr);
 }
 
-bool findButterfly(const std::string& name, ArtSpec& out) {
+bool findButterfly(const std::string& name, FrameArt& out) {
     // butterfly<picture 1..7>_00<pose>
     const std::string stem = "butterfly";
     if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0) return false;
@@ -347,7 +347,7 @@ bool numbered(const std::string& name, const std::string& stem, int lo, int hi, 
 
 void paintLadybirdPicture(cairo_t* cr, int walk, int fly) { paintLadybird(cr, walk, fly); }
 
-bool findCreatureArt(const std::string& name, ArtSpec& out) {
+bool findCreatureArt(const std::string& name, FrameArt& out) {
     int n = 0;
     if (numbered(name, "frogC_", 1, 8, n)) {
         out = {128, 128, [n](cairo_t* cr) { paintFrog(cr, n); }};

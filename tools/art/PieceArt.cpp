@@ -1,7 +1,7 @@
 // Board and picker tiles: every connection-code prefix in the seven colours, the target piece
 // (plain and bonus), the sticky tacklo cells of the picker icons, and the touch highlight.
 // Picker cells ("...X") are the same drawings at the picker's 48-pixel cell size.
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "PieceTile.h"
 
 namespace {
@@ -12,7 +12,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-ArtSpec tileSpec(int size, TileLinks links, TileLook look) {
+FrameArt tileSpec(int size, TileLinks links, TileLook look) {
     return {size, size, [size, links, look](cairo_t* cr) {
                 cairo_scale(cr, size / kTile, size / kTile);
                 paintTile(cr, links, look);
@@ -24,7 +24,7 @@ TileLook neutralLook() { return plainLook(paint::hex(0xb8bcc8)); }
 
 }  // namespace
 
-bool findPieceArt(const std::string& name, ArtSpec& out) {
+bool findPieceArt(const std::string& name, FrameArt& out) {
     if (name.size() < 4) return false;
     TileLinks links;
     if (!linksOfPrefix(name.substr(0, 3), links)) return false;

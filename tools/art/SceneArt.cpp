@@ -2,7 +2,7 @@
 // landscape splash pictures. Backgrounds are square (1920 x 1920) so that one picture covers
 // a phone in either orientation; they stay soft so the board reads clearly on top of them.
 #include "ArtRandom.h"
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "Paint.h"
 #include "SceneArt.h"
 
@@ -199,7 +199,7 @@ void paintBackground(cairo_t* cr, int index) {
     cairo_fill(cr);
 }
 
-bool findBackground(const std::string& name, ArtSpec& out) {
+bool findBackground(const std::string& name, FrameArt& out) {
     const std::string stem = "background";
     if (name.compare(0, stem.size(), stem) != 0 || name.size() == stem.size() || name.size() > stem.size() + 2) return false;
     const std::string digits = name.substr(stem.size());
@@ -221,7 +221,7 @@ void paintBackdrop(cairo_t* cr, int index, double width, double height) {
     cairo_restore(cr);
 }
 
-bool findSceneArt(const std::string& name, ArtSpec& out) {
+bool findSceneArt(const std::string& name, FrameArt& out) {
     if (findBackground(name, out)) return true;
     if (name == "splash") {
         out = {1080, 1920, [](cairo_t* cr) { paintSplash(cr, 1080, 1920); }};

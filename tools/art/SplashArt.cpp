@@ -1,6 +1,6 @@
 // The splash picture: the game's logo over a tumble of pieces and a few of the creatures, laid
 // out for a portrait or a landscape screen.
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "Paint.h"
 #include "PieceTile.h"
 #include "SceneArt.h"
@@ -12,7 +12,7 @@ namespace {
 
 // Paints the named frame with its top-left corner at (x, y), scaled by k and turned by angle.
 void place(cairo_t* cr, const char* frame, double x, double y, double k, double angle) {
-    ArtSpec spec;
+    FrameArt spec;
     if (!findArt(frame, spec)) return;
     cairo_save(cr);
     cairo_translate(cr, x, y);

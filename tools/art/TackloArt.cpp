@@ -4,7 +4,7 @@
 // ripple has built up (2 at rest, 9 at its strongest); the suffix leans the jelly that way.
 // Also the join markers that flash where two tacklo pieces have just stuck together.
 #include "ArtRandom.h"
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "Paint.h"
 #include "PieceTile.h"
 
@@ -158,7 +158,7 @@ void paintRipple(cairo_t* cr, const Ripple& r) {
     cairo_restore(cr);
 }
 
-bool findRipple(const std::string& name, ArtSpec& out) {
+bool findRipple(const std::string& name, FrameArt& out) {
     // <prefix>-tacklo_Rip<level>[_<L|R|U|D>2]
     const std::string tag = "-tacklo_Rip";
     if (name.size() < 3 + tag.size() + 1 || name.compare(3, tag.size(), tag) != 0) return false;
@@ -215,7 +215,7 @@ void paintJoin(cairo_t* cr, bool vertical, int frame) {
     cairo_restore(cr);
 }
 
-bool findJoin(const std::string& name, ArtSpec& out) {
+bool findJoin(const std::string& name, FrameArt& out) {
     for (const bool vertical : {false, true}) {
         const std::string stem = vertical ? "left_right_" : "up_down_";
         if (name.size() == stem.size() + 1 && name.compare(0, stem.size(), stem) == 0 && name.back() >= '0' &&
@@ -230,4 +230,4 @@ bool findJoin(const std::string& name, ArtSpec& out) {
 
 }  // namespace
 
-bool findTackloArt(const std::string& name, ArtSpec& out) { return findRipple(name, out) || findJoin(name, out); }
+bool findTackloArt(const std::string& name, FrameArt& out) { return findRipple(name, out) || findJoin(name, out); }

@@ -1,7 +1,7 @@
 // Interface pictures: the menu buttons (normal and pressed "-hi"), the option buttons with their
 // icons, the play screen's glass buttons and read-outs, the shop's icons (drawn pale, because
 // the code tints them), the cup, padlock, smileys, logos and the mouse pointer.
-#include "ArtSpec.h"
+#include "FrameArt.h"
 #include "CreatureArt.h"
 #include "Icons.h"
 #include "Paint.h"
@@ -30,13 +30,13 @@ void pillButton(cairo_t* cr, double w, double h, bool pressed) {
     cairo_new_path(cr);
 }
 
-ArtSpec pill(int w, int h, bool pressed) {
+FrameArt pill(int w, int h, bool pressed) {
     return {w, h, [w, h, pressed](cairo_t* cr) { pillButton(cr, w, h, pressed); }};
 }
 
 // An option button: the wide pill with an icon in a disc at its left end. Option buttons have
 // no pressed picture.
-ArtSpec optionButton(int w, int h, unsigned disc, void (*icon)(cairo_t*, double, double, double)) {
+FrameArt optionButton(int w, int h, unsigned disc, void (*icon)(cairo_t*, double, double, double)) {
     return {w, h, [=](cairo_t* cr) {
                 pillButton(cr, w, h, false);
                 const double cx = h * 0.5, cy = h * 0.47, r = h * 0.36;
@@ -82,7 +82,7 @@ void glassButton(cairo_t* cr, void (*icon)(cairo_t*, double, double, double, Col
     cairo_fill(cr);
 }
 
-ArtSpec glass(void (*icon)(cairo_t*, double, double, double, Colour)) {
+FrameArt glass(void (*icon)(cairo_t*, double, double, double, Colour)) {
     return {128, 128, [icon](cairo_t* cr) { glassButton(cr, icon); }};
 }
 
@@ -240,9 +240,9 @@ void pointerPicture(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-const std::map<std::string, ArtSpec>& table() {
-    static const std::map<std::string, ArtSpec> t = [] {
-        std::map<std::string, ArtSpec> m;
+const std::map<std::string, FrameArt>& table() {
+    static const std::map<std::string, FrameArt> t = [] {
+        std::map<std::string, FrameArt> m;
         struct Size { const char* name; int w, h; };
         // The landscape menus stack five big buttons in half the screen's height, each a fifth
         // of its width wide, so the big button stays flatter than 0.28 of its width.
@@ -284,7 +284,7 @@ const std::map<std::string, ArtSpec>& table() {
 
 }  // namespace
 
-bool findUiArt(const std::string& name, ArtSpec& out) {
+bool findUiArt(const std::string& name, FrameArt& out) {
     const auto it = table().find(name);
     if (it == table().end()) return false;
     out = it->second;

@@ -8,20 +8,20 @@
 #include <functional>
 #include <string>
 
-struct ArtSpec {
+struct FrameArt {
     int width = 0;   // high-resolution pixels, always even so that "low" is exactly half
     int height = 0;
     std::function<void(cairo_t*)> paint;
 };
 
 // Each family of pictures answers for the frame names it knows; false when the name is not its.
-bool findPieceArt(const std::string& name, ArtSpec& out);
-bool findTackloArt(const std::string& name, ArtSpec& out);
-bool findBoardArt(const std::string& name, ArtSpec& out);
-bool findCreatureArt(const std::string& name, ArtSpec& out);
-bool findUiArt(const std::string& name, ArtSpec& out);
-bool findAwardArt(const std::string& name, ArtSpec& out);
-bool findSceneArt(const std::string& name, ArtSpec& out);
+bool findPieceArt(const std::string& name, FrameArt& out);
+bool findTackloArt(const std::string& name, FrameArt& out);
+bool findBoardArt(const std::string& name, FrameArt& out);
+bool findCreatureArt(const std::string& name, FrameArt& out);
+bool findUiArt(const std::string& name, FrameArt& out);
+bool findAwardArt(const std::string& name, FrameArt& out);
+bool findSceneArt(const std::string& name, FrameArt& out);
 
 // Looks the name up in every family; false when no painter knows it.
-[[nodiscard]] bool findArt(const std::string& name, ArtSpec& out);
+[[nodiscard]] bool findArt(const std::string& name, FrameArt& out);
