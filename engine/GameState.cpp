@@ -555,6 +555,6 @@ bool CGameState::IsSaveImageUsable() const {
            inRange(m_initialShapeCount, 0, kShapeSlots - 1) &&
            shapesUsable(m_initialShapes, m_initialShapeCount) && targetUsable(*this) &&
            solutionsUsable(*this) && inRange(m_joinCount, 0, kMaxJoins) && placementUsable(*this) &&
-           inRange(m_historyLength, 0, kMaxHistory) && inRange(m_historyPosition, 0, m_historyLength) &&
+           inRange(m_historyLength, 0, kMaxHistory) && m_historyPosition == 0 &&
            movesUsable(m_history, m_historyLength);
 }

@@ -160,7 +160,8 @@ public:
     void ReClassifyShapesOnBoard(int);
 
     // True when an image read from outside (the in-level file) has every count and index
-    // within its table, so that replaying its history cannot step outside the state.
+    // within its table, so that replaying its history cannot step outside the state, and stands
+    // at the start of its history, as every save does.
     [[nodiscard]] bool IsSaveImageUsable() const;
 
     std::int32_t m_historyLength;

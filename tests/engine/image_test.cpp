@@ -76,6 +76,9 @@ TEST_F(SaveImageTest, ASaveIsUsableAndEveryOutOfRangeFieldIsRefused) {
         {"history too long", [](CGameState& s) { s.m_historyLength = kMaxHistory + 1; }},
         {"negative history", [](CGameState& s) { s.m_historyLength = -1; }},
         {"position past length", [](CGameState& s) { s.m_historyPosition = s.m_historyLength + 1; }},
+        // A save holds the start position, so resuming replays the whole history from it; a
+        // later position would skip the moves before it.
+        {"position after the start", [](CGameState& s) { s.m_historyPosition = 1; }},
         {"history key 0", [](CGameState& s) { s.m_history[0].m_key = 0; }},
         {"history key 200", [](CGameState& s) { s.m_history[1].m_key = 200; }},
         {"history delta 2", [](CGameState& s) { s.m_history[2].m_delta = 2; }},
