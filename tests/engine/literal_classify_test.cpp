@@ -284,7 +284,7 @@ std::unique_ptr<CGameState> randomBoard(std::mt19937& random) {
     }
     const int pieces = 1 + static_cast<int>(random() % 14);
     for (int p = 1; p <= pieces; ++p) {
-        const int size = 1 + static_cast<int>(random() % 6);
+        const int size = 1 + static_cast<int>(random() % 9);
         int cell = 0;
         for (int tries = 0; tries < 20 && cell == 0; ++tries) {
             const int c = (1 + static_cast<int>(random() % s->m_height)) * kStride + 1 + static_cast<int>(random() % s->m_width);
