@@ -5,8 +5,10 @@
 // found for all its groups at once from the empty cells. Internal to the solver.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "tools/solver/SearchCore.h"
@@ -71,14 +73,37 @@ inline uint64_t anchorsOf(const FlatClass& c, const uint64_t* k) {
 // is too large for 64-bit boards.
 [[nodiscard]] bool buildFlatLayout(const Puzzle& p, FlatLayout& out);
 
+// The search proper. Without joins every move can be undone, so a child of a position at depth d
+// lies at depth d - 1, d or d + 1: only those three layers are kept in hash tables, which stay
+// small enough for the caches however large the space grows. (On boards of odd width every move
+// changes the parity of the sum of the first cells, so no move stays within a layer.) Positions
+// are expanded in batches: the children of a run of parents are generated and hashed first, then
+// looked up one after the other with the slots of the next few prefetched. The lookups keep the
+// order of a plain breadth-first search, so states are numbered (and the search stops) exactly
+// as one parent at a time would.
 template <int KW, bool kIndexed>
 class FlatSearch {
+    using Table = StateTable<KW, kIndexed>;
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.
     static constexpr int kMaxChildren = 4 * 64;
+    static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
+    static constexpr int kAhead = 12;    // lookups whose slots are fetched ahead of the current one
+
+    // The moves of one class in one direction. The cells a move enters are named by their slot in
+    // the position's table of shifted empty-cell boards; slot 0 is all ones, and pads every rule
+    // to the same number of entries so that testing a rule takes no data-dependent branch.
+    struct Rule {
+        uint64_t valid = 0;  // first cells from which the move stays on the board
+        std::array<uint8_t, OffsetList::kMax> lead{};
+        int cls = 0;
+        int step = 0;
+    };
+    static constexpr int kMaxShifts = 2 * 64 + 1;
 
 public:
     FlatSearch(const Puzzle& p, const FlatLayout& layout, const SolveOptions& options)
-        : m_layout(layout), m_options(options), m_table(1u << 10) {
+        : m_layout(layout), m_options(options), m_childKey(kBatch + kMaxChildren),
+          m_childHash(kBatch + kMaxChildren), m_childGoal(kBatch + kMaxChildren), m_childEnd(kBatch) {
         for (int i = 0; i < p.cellCount(); ++i) {
             if (p.cells[i] == Puzzle::kWall) m_walls |= 1ull << i;
         }
@@ -94,16 +119,25 @@ public:
             xorField(m_start.data(), c.fieldPos, c.single ? static_cast<uint64_t>(a) : 1ull << a);
         }
         xorField(m_start.data(), m_layout.bits, 1);  // the sentinel bit keeps every key non-zero
+        buildRules();
     }
 
     Outcome run() {
+        for (Table& t : m_layers) t.reset(0);
         bool inserted = false;
-        (void)m_table.findOrInsert(m_start, 0, inserted);
+        (void)m_layers[0].findOrInsert(m_start, Table::hashOf(m_start), 0, inserted);
         push(m_start, 0, 0, isGoal(m_start.data(), occupancy(m_start.data())));
         if (m_goal[0] && !m_options.exhaust) m_found = 0;
-        for (uint32_t s = 0; s < m_keys.size() && m_found < 0; ++s) {
-            if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
-            if (!expand(s)) return Outcome::TooLarge;
+        uint32_t layerBegin = 0;
+        for (int depth = 0; layerBegin < m_parent.size() && m_found < 0; ++depth) {
+            const auto layerEnd = static_cast<uint32_t>(m_parent.size());
+            m_layers[(depth + 1) % 3].reset(2 * static_cast<uint64_t>(layerEnd - layerBegin));
+            for (uint32_t s = layerBegin; s < layerEnd && m_found < 0;) {
+                const uint32_t end = generate(s, layerEnd);
+                if (!lookUp(s, end, depth)) return Outcome::TooLarge;
+                s = end;
+            }
+            layerBegin = layerEnd;
         }
         if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
         return Outcome::Done;
@@ -112,7 +146,7 @@ public:
     [[nodiscard]] int64_t found() const { return m_found; }
 
     void fill(SpaceGraph& g) {
-        g.stateCount = static_cast<uint32_t>(m_keys.size());
+        g.stateCount = static_cast<uint32_t>(m_parent.size());
         g.parent = std::move(m_parent);
         g.depth = std::move(m_depth);
         g.goal = std::move(m_goal);
@@ -123,8 +157,7 @@ public:
         g.wordsPerKey = KW;
         g.width = m_layout.width;
         g.height = m_layout.height;
-        g.keys.resize(m_keys.size() * KW);
-        std::memcpy(g.keys.data(), m_keys.data(), g.keys.size() * sizeof(uint64_t));
+        g.keys = std::move(m_keys);
         const FlatLayout layout = m_layout;
         g.placements = [layout](const uint64_t* k) {
             std::vector<std::pair<int, int>> out;
@@ -137,6 +170,37 @@ public:
     }
 
 private:
+    // In the order the moves of a position are taken: class by class, then left, right, down, up.
+    void buildRules() {
+        const int steps[4] = {-1, 1, m_layout.width, -m_layout.width};
+        m_shiftRight.assign(1, 0);
+        m_shiftLeft.assign(1, 0);
+        for (size_t c = 0; c < m_layout.classes.size(); ++c) {
+            const FlatClass& fc = m_layout.classes[c];
+            for (int d = 0; d < 4; ++d) {
+                if (!fc.valid[d]) continue;
+                Rule r;
+                r.valid = fc.valid[d];
+                for (int i = 0; i < fc.lead[d].count; ++i) r.lead[i] = shiftSlot(fc.lead[d].at[i]);
+                m_leadCount = std::max(m_leadCount, fc.lead[d].count);
+                r.cls = static_cast<int>(c);
+                r.step = steps[d];
+                m_rules.push_back(r);
+            }
+        }
+    }
+
+    // The slot of the empty-cell board shifted so that bit a tells whether cell a + offset is empty.
+    uint8_t shiftSlot(int offset) {
+        const int right = offset > 0 ? offset : 0, left = offset < 0 ? -offset : 0;
+        for (size_t k = 1; k < m_shiftRight.size(); ++k) {
+            if (m_shiftRight[k] == right && m_shiftLeft[k] == left) return static_cast<uint8_t>(k);
+        }
+        m_shiftRight.push_back(right);
+        m_shiftLeft.push_back(left);
+        return static_cast<uint8_t>(m_shiftRight.size() - 1);
+    }
+
     [[nodiscard]] uint64_t occupancy(const uint64_t* k) const {
         uint64_t occ = 0;
         for (const FlatClass& c : m_layout.classes) {
@@ -154,15 +218,43 @@ private:
         return true;
     }
 
+    // The goal test of the child in which a group of class cls moved from first cell a to b.
+    [[nodiscard]] bool childGoal(const uint64_t* anchors, uint64_t occ, int cls, int a, int b) const {
+        if (m_layout.unreachableTarget) return false;
+        const FlatClass& mover = m_layout.classes[cls];
+        if ((occ ^ (mover.mask << a) ^ (mover.mask << b)) & m_layout.emptyReq) return false;
+        const uint64_t moved = (1ull << a) | (1ull << b);
+        for (size_t c = 0; c < m_layout.classes.size(); ++c) {
+            const FlatClass& fc = m_layout.classes[c];
+            if (fc.target && !((anchors[c] ^ (static_cast<int>(c) == cls ? moved : 0)) & fc.goalAnchors)) return false;
+        }
+        return true;
+    }
+
     void push(const Key<KW>& k, uint32_t parent, uint16_t depth, bool goal) {
-        m_keys.push_back(k);
+        for (uint64_t w : k) m_keys.push_back(w);
         m_parent.push_back(parent);
         m_depth.push_back(depth);
         m_goal.push_back(goal ? 1 : 0);
     }
 
-    bool expand(uint32_t s) {
-        const Key<KW> key = m_keys[s];
+    // Expands parents from `first` on until the batch is full or the layer ends; returns the parent
+    // after the last.
+    uint32_t generate(uint32_t first, uint32_t layerEnd) {
+        int count = 0;
+        uint32_t p = first;
+        for (; p < layerEnd && count < kBatch && p - first < kBatch; ++p) {
+            count = expand(p, count);
+            m_childEnd[p - first] = count;
+        }
+        m_childCount = count;
+        return p;
+    }
+
+    // Writes the children of state s from slot `count` of the batch on; returns the new count.
+    int expand(uint32_t s, int count) {
+        Key<KW> key;
+        std::memcpy(key.data(), m_keys.data() + static_cast<size_t>(s) * KW, sizeof(key));
         const int n = static_cast<int>(m_layout.classes.size());
         std::array<uint64_t, kMaxGroups> anchors;
         uint64_t occ = 0;
@@ -173,66 +265,113 @@ private:
         }
         const uint64_t empty = m_layout.all & ~(occ | m_walls);
         const bool parentGoal = m_goal[s] != 0;
-        const uint16_t depth = static_cast<uint16_t>(m_depth[s] + 1);
-        const int steps[4] = {-1, 1, m_layout.width, -m_layout.width};
-        // Children are collected first and their table slots prefetched, so that the probes of
-        // one position overlap instead of waiting on memory one after the other.
-        std::array<Key<KW>, kMaxChildren> children;
-        std::array<bool, kMaxChildren> goals;
-        int count = 0;
-        for (int c = 0; c < n; ++c) {
-            const FlatClass& fc = m_layout.classes[c];
-            for (int d = 0; d < 4; ++d) {
-                uint64_t movable = anchors[c] & fc.valid[d];
-                for (int l : fc.lead[d]) {
-                    if (!movable) break;
-                    movable &= l >= 0 ? empty >> l : empty << -l;
-                }
-                for (; movable && count < kMaxChildren; movable &= movable - 1) {
-                    const int a = lowBit(movable);
-                    const int b = a + steps[d];
-                    Key<KW>& child = children[count];
-                    child = key;
-                    xorField(child.data(), fc.fieldPos,
-                             fc.single ? static_cast<uint64_t>(a ^ b) : (1ull << a) ^ (1ull << b));
-                    goals[count] = fc.target || m_layout.emptyReq ? goalOf(child.data()) : parentGoal;
-                    m_table.prefetch(child);
-                    ++count;
-                }
+        std::array<uint64_t, kMaxShifts> entered;
+        entered[0] = ~0ull;
+        for (size_t k = 1; k < m_shiftRight.size(); ++k) entered[k] = (empty >> m_shiftRight[k]) << m_shiftLeft[k];
+        const int rules = static_cast<int>(m_rules.size());
+        for (int base = 0; base < rules; base += 64) {
+            // Every rule is tested first without a branch; only the few that move are visited.
+            std::array<uint64_t, 64> movable;
+            uint64_t live = 0;
+            const int stop = std::min(rules, base + 64);
+            for (int i = base; i < stop; ++i) {
+                const Rule& r = m_rules[i];
+                uint64_t m = anchors[r.cls] & r.valid;
+                for (int l = 0; l < m_leadCount; ++l) m &= entered[r.lead[l]];
+                movable[i - base] = m;
+                live |= static_cast<uint64_t>(m != 0) << (i - base);
+            }
+            for (; live; live &= live - 1) {
+                const int i = lowBit(live);
+                count = addChildren(m_rules[base + i], movable[i], key, anchors.data(), occ, parentGoal, count);
             }
         }
-        for (int j = 0; j < count; ++j) {
-            if (!insertChild(s, children[j], depth, goals[j])) return false;
-            if (m_found >= 0) return true;
+        return count;
+    }
+
+    int addChildren(const Rule& r, uint64_t movable, const Key<KW>& key, const uint64_t* anchors, uint64_t occ,
+                    bool parentGoal, int count) {
+        const FlatClass& fc = m_layout.classes[r.cls];
+        const bool testGoal = fc.target || m_layout.emptyReq;
+        for (; movable; movable &= movable - 1) {
+            const int a = lowBit(movable);
+            const int b = a + r.step;
+            Key<KW>& child = m_childKey[count];
+            child = key;
+            xorField(child.data(), fc.fieldPos, fc.single ? static_cast<uint64_t>(a ^ b) : (1ull << a) ^ (1ull << b));
+            m_childGoal[count] = testGoal ? childGoal(anchors, occ, r.cls, a, b) : parentGoal;
+            m_childHash[count] = Table::hashOf(child);
+            ++count;
+        }
+        return count;
+    }
+
+    // Looks the batch's children up in order, parent by parent; false when the space is too large.
+    bool lookUp(uint32_t first, uint32_t end, int depth) {
+        const Table& before = m_layers[(depth + 2) % 3];
+        const Table& same = m_layers[depth % 3];
+        Table& after = m_layers[(depth + 1) % 3];
+        const bool sameLayer = m_layout.width % 2 == 0;
+        const int total = m_childCount;
+        auto prefetch = [&](int j) {
+            before.prefetch(m_childHash[j]);
+            if (sameLayer) same.prefetch(m_childHash[j]);
+            after.prefetch(m_childHash[j]);
+        };
+        for (int j = 0; j < kAhead && j < total; ++j) prefetch(j);
+        int j = 0;
+        const auto childDepth = static_cast<uint16_t>(depth + 1);
+        for (uint32_t p = first; p < end; ++p) {
+            if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
+            for (const int stop = m_childEnd[p - first]; j < stop; ++j) {
+                if (j + kAhead < total) prefetch(j + kAhead);
+                uint32_t index = Table::kAbsent;
+                const bool seen = before.find(m_childKey[j], m_childHash[j], index) ||
+                                  (sameLayer && same.find(m_childKey[j], m_childHash[j], index));
+                if (seen) {
+                    if (m_options.keepGraph) m_edgeTo.push_back(index);
+                    continue;
+                }
+                if (!insertChild(after, p, j, childDepth)) return false;
+                if (m_found >= 0) return true;
+            }
         }
         return true;
     }
 
-    [[nodiscard]] bool goalOf(const uint64_t* k) const { return isGoal(k, m_layout.emptyReq ? occupancy(k) : 0); }
-
-    bool insertChild(uint32_t s, const Key<KW>& child, uint16_t depth, bool goal) {
+    bool insertChild(Table& after, uint32_t s, int j, uint16_t depth) {
         bool inserted = false;
-        const uint32_t next = static_cast<uint32_t>(m_keys.size());
-        const uint32_t index = m_table.findOrInsert(child, next, inserted);
+        const uint32_t next = static_cast<uint32_t>(m_parent.size());
+        const uint32_t index = after.findOrInsert(m_childKey[j], m_childHash[j], next, inserted);
         if (m_options.keepGraph) m_edgeTo.push_back(index);
         if (!inserted) return true;
-        if (m_keys.size() >= m_options.maxStates) return false;
-        push(child, s, depth, goal);
-        if (goal && !m_options.exhaust) m_found = next;
+        if (m_parent.size() >= m_options.maxStates) return false;
+        push(m_childKey[j], s, depth, m_childGoal[j] != 0);
+        if (m_childGoal[j] && !m_options.exhaust) m_found = next;
         return true;
     }
 
     FlatLayout m_layout;
     SolveOptions m_options;
-    StateTable<KW, kIndexed> m_table;
+    std::vector<Rule> m_rules;
+    int m_leadCount = 0;
+    std::vector<int> m_shiftRight;  // by slot: the empty-cell board is shifted right, then left
+    std::vector<int> m_shiftLeft;
+    std::array<Table, 3> m_layers;  // layer d in m_layers[d % 3]
     uint64_t m_walls = 0;
     Key<KW> m_start;
-    std::vector<Key<KW>> m_keys;
+    std::vector<uint64_t> m_keys;  // KW words per state
     std::vector<uint32_t> m_parent;
     std::vector<uint16_t> m_depth;
     std::vector<uint8_t> m_goal;
     std::vector<uint32_t> m_edgeBegin;
     std::vector<uint32_t> m_edgeTo;
+    // The batch: children in the order they are looked up, and where each parent's children end.
+    std::vector<Key<KW>> m_childKey;
+    std::vector<uint64_t> m_childHash;
+    std::vector<uint8_t> m_childGoal;
+    std::vector<int> m_childEnd;
+    int m_childCount = 0;
     int64_t m_found = -1;
 };
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <type_traits>
 #include <tuple>
 #include <vector>
 
 #include "tools/solver/Solver.h"
+#include "tools/solver/StateTable.h"
 
 namespace tacklo::detail {
 
@@ -34,9 +34,6 @@ inline int lowBit(U128 x) {
     return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<uint64_t>(x >> 64));
 }
 
-template <int KW>
-using Key = std::array<uint64_t, KW>;
-
 // Fields of at most 8 bits at any bit position of a key.
 template <int KW>
 inline void putBits(Key<KW>& k, int pos, uint64_t v, int n) {
@@ -56,121 +53,6 @@ inline uint64_t getBits(const Key<KW>& k, int pos, int n) {
     }
     return v & ((1ull << n) - 1);
 }
-
-inline uint64_t mix(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 33;
-    return h;
-}
-
-template <int KW>
-inline uint64_t hashKey(const Key<KW>& k) {
-    uint64_t h = k[0] * 0x9e3779b97f4a7c15ull;
-    for (int i = 1; i < KW; ++i) h = (h ^ k[i]) * 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(i);
-    return mix(h);
-}
-
-// Open addressing with linear probing. Keys are stored inline so that a repeated position is
-// recognised within one cache line; the all-zero key never occurs (a position with a group has
-// occupancy bits) and marks an empty slot. The state number is kept beside the key only when
-// the caller needs to know which state a repeated position was (to record the move graph).
-template <int KW, bool kIndexed>
-class StateTable {
-public:
-    static constexpr uint32_t kAbsent = 0xffffffffu;
-
-    // The slot array of the thread's previous search is taken over when it is of a moderate
-    // size: fresh pages cost more than clearing warm ones, and searches come in long runs.
-    explicit StateTable(uint64_t expected) {
-        uint64_t cap = 1024;
-        while (cap < expected * 2) cap <<= 1;
-        m_slots.swap(spare());
-        if (m_slots.size() > cap && m_slots.size() <= kKeptSlots) cap = m_slots.size();
-        m_slots.assign(cap, Slot{});
-        m_mask = cap - 1;
-    }
-
-    ~StateTable() {
-        if (m_slots.size() <= kKeptSlots) m_slots.swap(spare());
-    }
-
-    StateTable(const StateTable&) = delete;
-    StateTable& operator=(const StateTable&) = delete;
-
-    // The state number of key (kAbsent when unindexed), inserting it as newIndex when absent.
-    uint32_t findOrInsert(const Key<KW>& key, uint32_t newIndex, bool& inserted) {
-        if ((m_count + 1) * 10 > (m_mask + 1) * 7) grow();
-        uint64_t i = hashKey<KW>(key) & m_mask;
-        for (;;) {
-            Slot& s = m_slots[i];
-            if (isEmpty(s)) {
-                s.key = key;
-                if constexpr (kIndexed) s.index = newIndex;
-                ++m_count;
-                inserted = true;
-                return newIndex;
-            }
-            if (sameKey(s.key, key)) {
-                inserted = false;
-                if constexpr (kIndexed) return s.index;
-                return kAbsent;
-            }
-            i = (i + 1) & m_mask;
-        }
-    }
-
-    void prefetch(const Key<KW>& key) const { __builtin_prefetch(&m_slots[hashKey<KW>(key) & m_mask]); }
-
-private:
-    struct Plain {
-        Key<KW> key{};
-    };
-    struct Indexed {
-        Key<KW> key{};
-        uint32_t index = kAbsent;
-    };
-    using Slot = std::conditional_t<kIndexed, Indexed, Plain>;
-    static constexpr size_t kKeptSlots = size_t(1) << 20;
-
-    static std::vector<Slot>& spare() {
-        static thread_local std::vector<Slot> s_spare;
-        return s_spare;
-    }
-
-    static bool sameKey(const Key<KW>& a, const Key<KW>& b) {
-        for (int w = 0; w < KW; ++w) {
-            if (a[w] != b[w]) return false;
-        }
-        return true;
-    }
-
-    static bool isEmpty(const Slot& s) {
-        for (int w = 0; w < KW; ++w) {
-            if (s.key[w]) return false;
-        }
-        return true;
-    }
-
-    void grow() {
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        m_slots.assign(old.size() * 2, Slot{});
-        m_mask = m_slots.size() - 1;
-        for (const Slot& s : old) {
-            if (isEmpty(s)) continue;
-            uint64_t i = hashKey<KW>(s.key) & m_mask;
-            while (!isEmpty(m_slots[i])) i = (i + 1) & m_mask;
-            m_slots[i] = s;
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    uint64_t m_mask = 0;
-    uint64_t m_count = 0;
-};
 
 constexpr int kMaxGroups = Puzzle::kMaxPiece;
 

@@ -18,8 +18,7 @@ template <class Bits, int KW, bool kIndexed>
 class Search {
 public:
     Search(const Puzzle& p, int classBits, const SolveOptions& options)
-        : m_p(p), m_options(options), m_g(p.width, p.height), m_bits(classBits),
-          m_table(1u << 10) {}
+        : m_p(p), m_options(options), m_g(p.width, p.height), m_bits(classBits) {}
 
     Outcome run() {
         Groups<Bits> start;
@@ -28,7 +27,7 @@ public:
         Key<KW> key{};
         encode(start, occ, -1, 0, 0, key);
         bool inserted = false;
-        (void)m_table.findOrInsert(key, 0, inserted);
+        (void)m_table.findOrInsert(key, m_table.hashOf(key), 0, inserted);
         push(key, 0, 0, isGoal(start, occ));
         if (m_goal[0] && !m_options.exhaust) m_found = 0;
         for (uint32_t s = 0; s < m_keys.size() && m_found < 0; ++s) {
@@ -298,7 +297,7 @@ private:
         }
         bool inserted = false;
         const uint32_t next = static_cast<uint32_t>(m_keys.size());
-        const uint32_t index = m_table.findOrInsert(key, next, inserted);
+        const uint32_t index = m_table.findOrInsert(key, m_table.hashOf(key), next, inserted);
         if (m_options.keepGraph) {
             m_edgeTo.push_back(index);
             m_edgeJoin.push_back(joinCls);

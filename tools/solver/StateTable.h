@@ -1,0 +1,176 @@
+// The set of positions a breadth-first search has met: open addressing with linear probing over
+// keys of KW 64-bit words, stored inline so that a repeated position is recognised within one
+// cache line. Internal to the solver.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace tacklo::detail {
+
+template <int KW>
+using Key = std::array<uint64_t, KW>;
+
+// A position's hash. The slot is taken from the top bits, so every key bit has to reach them:
+// a move changes only a few bits of a key, and positions one move apart must not cluster.
+template <int KW>
+inline uint64_t hashKey(const uint64_t* k) {
+    uint64_t h = k[0];
+    for (int w = 1; w < KW; ++w) h = ((h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull) ^ k[w];
+    h ^= h >> 32;
+    h *= 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return h;
+}
+
+// The all-zero key never occurs (every search keeps a bit set in its keys) and marks an empty
+// slot. The state number is kept beside the key only when the caller needs to know which state
+// a repeated position was (to record the move graph). Callers hash a key once, prefetch its slot
+// and probe later, so that the probes of many positions overlap instead of waiting on memory one
+// after the other.
+template <int KW, bool kIndexed>
+class StateTable {
+public:
+    static constexpr uint32_t kAbsent = 0xffffffffu;
+
+    StateTable() {
+        m_slots.swap(spare());
+        m_slots.assign(size_t(1) << startBits(), Slot{});
+        setBits(startBits());
+    }
+
+    ~StateTable() {
+        lastBits() = m_bits;
+        if (m_slots.capacity() * sizeof(Slot) <= kKeptBytes) m_slots.swap(spare());
+    }
+
+    StateTable(const StateTable&) = delete;
+    StateTable& operator=(const StateTable&) = delete;
+
+    // Empties the table and sizes it for about `expected` keys, keeping its memory when it has enough.
+    void reset(uint64_t expected) {
+        int bits = kMinResetBits;
+        while ((uint64_t(1) << bits) / 10 * 7 < expected) ++bits;
+        m_slots.assign(size_t(1) << bits, Slot{});
+        setBits(bits);
+        m_count = 0;
+    }
+
+    [[nodiscard]] static uint64_t hashOf(const Key<KW>& key) { return hashKey<KW>(key.data()); }
+
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&m_slots[hash >> m_shift]); }
+
+    // Whether key is present, and its state number when indexed.
+    [[nodiscard]] bool find(const Key<KW>& key, uint64_t hash, uint32_t& index) const {
+        for (uint64_t i = hash >> m_shift;; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (isEmpty(s)) return false;
+            if (sameKey(s.key, key)) {
+                if constexpr (kIndexed) index = s.index;
+                return true;
+            }
+        }
+    }
+
+    // The state number of key (kAbsent when unindexed), inserting it as newIndex when absent.
+    uint32_t findOrInsert(const Key<KW>& key, uint64_t hash, uint32_t newIndex, bool& inserted) {
+        for (uint64_t i = hash >> m_shift;; i = (i + 1) & m_mask) {
+            Slot& s = m_slots[i];
+            if (isEmpty(s)) {
+                if (m_count >= m_limit) {
+                    grow();
+                    return findOrInsert(key, hash, newIndex, inserted);
+                }
+                s.key = key;
+                if constexpr (kIndexed) s.index = newIndex;
+                ++m_count;
+                inserted = true;
+                return newIndex;
+            }
+            if (sameKey(s.key, key)) {
+                inserted = false;
+                if constexpr (kIndexed) return s.index;
+                return kAbsent;
+            }
+        }
+    }
+
+    [[nodiscard]] uint64_t size() const { return m_count; }
+    [[nodiscard]] uint64_t capacity() const { return m_mask + 1; }
+
+private:
+    struct Plain {
+        Key<KW> key{};
+    };
+    struct Indexed {
+        Key<KW> key{};
+        uint32_t index = kAbsent;
+    };
+    using Slot = std::conditional_t<kIndexed, Indexed, Plain>;
+    // A thread keeps up to this many bytes of slots from its previous search, and starts the next one at
+    // up to 2^kMaxStartBits slots: fresh pages cost more than clearing warm ones, searches come in
+    // long runs of similar size, yet a run of tiny searches must not clear a large table each time.
+    static constexpr size_t kKeptBytes = size_t(16) << 20;
+    static constexpr int kMinBits = 10;
+    static constexpr int kMinResetBits = 8;
+    static constexpr int kMaxStartBits = 16;
+
+    static std::vector<Slot>& spare() {
+        static thread_local std::vector<Slot> s_spare;
+        return s_spare;
+    }
+
+    static int& lastBits() {
+        static thread_local int s_lastBits = kMinBits;
+        return s_lastBits;
+    }
+
+    static int startBits() { return lastBits() < kMinBits ? kMinBits : lastBits() > kMaxStartBits ? kMaxStartBits : lastBits(); }
+
+    // Word by word: std::array's operator== ends in a library memcmp call here.
+    static bool sameKey(const Key<KW>& a, const Key<KW>& b) {
+        uint64_t diff = 0;
+        for (int w = 0; w < KW; ++w) diff |= a[w] ^ b[w];
+        return diff == 0;
+    }
+
+    static bool isEmpty(const Slot& s) {
+        uint64_t any = 0;
+        for (int w = 0; w < KW; ++w) any |= s.key[w];
+        return any == 0;
+    }
+
+    void setBits(int bits) {
+        m_bits = bits;
+        m_shift = 64 - bits;
+        m_mask = (uint64_t(1) << bits) - 1;
+        m_limit = (m_mask + 1) / 10 * 7;
+    }
+
+    // Doubling maps home slot i to 2i or 2i + 1, so walking the old slots in order writes the new
+    // array almost sequentially.
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.assign(old.size() * 2, Slot{});
+        setBits(m_bits + 1);
+        for (const Slot& s : old) {
+            if (isEmpty(s)) continue;
+            uint64_t i = hashKey<KW>(s.key.data()) >> m_shift;
+            while (!isEmpty(m_slots[i])) i = (i + 1) & m_mask;
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    uint64_t m_mask = 0;
+    uint64_t m_count = 0;
+    uint64_t m_limit = 0;
+    int m_shift = 0;
+    int m_bits = 0;
+};
+
+}  // namespace tacklo::detail
