@@ -20,7 +20,9 @@ TEST(CatalogueSource, CompiledTablesReencodeToTheSameBytes) {
         for (const EncodedPuzzle& p : puzzles) source.push_back({p, false, 0.0, {}});
         const std::vector<uint8_t> again = encodeTable(source);
         EXPECT_EQ(again, std::vector<uint8_t>(t.m_bytes, t.m_bytes + t.m_size)) << genreName(g);
-        if (g == Genre::Levels) EXPECT_EQ(compiledCatalogue().m_ratingCount, static_cast<int>(puzzles.size()));
+        if (g == Genre::Levels) {
+            EXPECT_EQ(compiledCatalogue().m_ratingCount, static_cast<int>(puzzles.size()));
+        }
     }
 }
 

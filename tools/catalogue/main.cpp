@@ -2,13 +2,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/TackloEngine.h"
 #include "tools/catalogue/CatalogueCheck.h"
 #include "tools/catalogue/PuzzleFile.h"
+#include "tools/generator/Generator.h"
 #include "tools/solver/PuzzleText.h"
 #include "tools/solver/Solver.h"
 
@@ -22,6 +25,7 @@ const char* const kUsage =
     "  show --puzzle N [--genre G]          the board as the game loads it (upright)\n"
     "  verify [--threads T]                 check every puzzle of the compiled catalogue\n"
     "  stats                                board sizes, optimal lengths and piece counts per table\n"
+    "  generate --seed S [--threads T]      rebuild the catalogue source from a seed\n"
     "G is levels (default), demo or tutorial. Every command takes --help.\n";
 
 const std::map<std::string, const char*> kHelp = {
@@ -33,7 +37,13 @@ const std::map<std::string, const char*> kHelp = {
     {"verify", "usage: puzzles verify [--threads T]\n"
                "Exit status 0 only when every property holds, every stored solution replays in the\n"
                "engine and every first solution is optimal.\n"},
-    {"stats", "usage: puzzles stats\n"},
+    {"stats", "usage: puzzles stats\n"
+              "Per table and per difficulty (the slots the game gives the ranked level puzzles): board sizes,\n"
+              "optimal lengths, ratings, piece and tacklo counts, stored solutions.\n"},
+    {"generate", "usage: puzzles generate --seed S [--threads T] [--climb N] [--levels L] [--out DIR]\n"
+                 "Writes levels.txt, demo.txt and tutorial.txt into DIR (default engine/data/catalogue).\n"
+                 "The result depends on S (and N, the board changes tried per puzzle, default 120) only,\n"
+                 "never on T. --levels makes a smaller trial table (the game needs 600).\n"},
 };
 
 struct Args {
@@ -43,6 +53,10 @@ struct Args {
     Genre genre = Genre::Levels;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool help = false;
+    long long seed = -1;
+    int climb = 120;
+    int levels = 600;
+    std::string out = "engine/data/catalogue";
 };
 
 bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
@@ -57,6 +71,14 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
             a.puzzle = std::atoi(argv[++i]);
         } else if (arg == "--threads" && hasValue) {
             a.threads = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--seed" && hasValue) {
+            a.seed = std::atoll(argv[++i]);
+        } else if (arg == "--levels" && hasValue) {
+            a.levels = std::max(4, std::atoi(argv[++i]));
+        } else if (arg == "--climb" && hasValue) {
+            a.climb = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--out" && hasValue) {
+            a.out = argv[++i];
         } else if (arg == "--genre" && hasValue) {
             const std::string g = argv[++i];
             if (g == "levels") a.genre = Genre::Levels;
@@ -138,6 +160,55 @@ int verify(const Args& a) {
     return ok ? 0 : 1;
 }
 
+struct Tally {
+    std::map<std::string, int> sizes;
+    int count = 0, minLen = 1 << 30, maxLen = 0, lenSum = 0, minPieces = 99, maxPieces = 0, tacklo = 0, solutions = 0;
+    double minRating = 1e9, maxRating = -1e9;
+
+    void add(const EncodedPuzzle& e, double rating) {
+        ++count;
+        ++sizes[std::to_string(e.puzzle.height) + "x" + std::to_string(e.puzzle.width)];
+        const int len = e.solutions.empty() ? 0 : static_cast<int>(e.solutions[0].size());
+        minLen = std::min(minLen, len);
+        maxLen = std::max(maxLen, len);
+        lenSum += len;
+        minPieces = std::min(minPieces, e.puzzle.pieceCount());
+        maxPieces = std::max(maxPieces, e.puzzle.pieceCount());
+        tacklo += e.puzzle.tackloCount();
+        solutions += static_cast<int>(e.solutions.size());
+        minRating = std::min(minRating, rating);
+        maxRating = std::max(maxRating, rating);
+    }
+
+    void print(const char* name, bool rated) const {
+        std::printf("%-16s %3d  moves %2d..%2d (avg %4.1f)  pieces %2d..%2d  tacklo %.1f  solutions %3d", name, count,
+                    minLen, maxLen, count ? static_cast<double>(lenSum) / count : 0.0, minPieces, maxPieces,
+                    count ? static_cast<double>(tacklo) / count : 0.0, solutions);
+        if (rated) std::printf("  rating %.2f..%.2f", minRating, maxRating);
+        std::printf("  sizes");
+        for (const auto& [size, n] : sizes) std::printf(" %s:%d", size.c_str(), n);
+        std::printf("\n");
+    }
+};
+
+// The level puzzles as the game deals them out: per difficulty, the normal and the bonus slots.
+void difficultyStats(const std::vector<EncodedPuzzle>& levels) {
+    static const char* const kNames[] = {"Novice", "Easy", "Medium", "Hard", "Difficult"};
+    for (int d = 1; d <= 5; ++d) {
+        for (int bonus = 0; bonus <= 1; ++bonus) {
+            Tally t;
+            for (int level = 1; level <= (bonus ? 20 : 100); ++level) {
+                int number = 0;
+                double rating = 0;
+                if (!TBengine.Px_SetPuzzle(d, level, 100, 20, bonus, number, rating)) continue;
+                if (number >= 1 && number <= static_cast<int>(levels.size())) t.add(levels[number - 1], rating);
+            }
+            const std::string name = std::string(kNames[d - 1]) + (bonus ? " bonus" : " normal");
+            if (t.count) t.print(name.c_str(), true);
+        }
+    }
+}
+
 int stats() {
     for (Genre g : {Genre::Levels, Genre::Demo, Genre::Tutorial}) {
         std::vector<EncodedPuzzle> table;
@@ -146,25 +217,64 @@ int stats() {
             std::fprintf(stderr, "puzzles: the %s table does not decode: %s\n", genreName(g), error.c_str());
             return 2;
         }
-        std::map<std::string, int> sizes;
-        int minLen = 1 << 30, maxLen = 0, minPieces = 99, maxPieces = 0, tacklo = 0;
-        for (const EncodedPuzzle& e : table) {
-            ++sizes[std::to_string(e.puzzle.height) + "x" + std::to_string(e.puzzle.width)];
-            const int len = e.solutions.empty() ? 0 : static_cast<int>(e.solutions[0].size());
-            minLen = std::min(minLen, len);
-            maxLen = std::max(maxLen, len);
-            minPieces = std::min(minPieces, e.puzzle.pieceCount());
-            maxPieces = std::max(maxPieces, e.puzzle.pieceCount());
-            tacklo += e.puzzle.tackloCount();
+        Tally all;
+        for (size_t i = 0; i < table.size(); ++i) {
+            const bool rated = g == Genre::Levels && static_cast<int>(i) < compiledCatalogue().m_ratingCount;
+            all.add(table[i], rated ? compiledCatalogue().m_ratings[i] : 0.0);
         }
-        std::printf("%-9s %3zu puzzles", genreName(g), table.size());
-        if (!table.empty()) {
-            std::printf("  target moves %d..%d  pieces %d..%d  tacklo %.1f avg  sizes", minLen, maxLen, minPieces,
-                        maxPieces, static_cast<double>(tacklo) / static_cast<double>(table.size()));
-            for (const auto& [size, n] : sizes) std::printf(" %s:%d", size.c_str(), n);
-        }
-        std::printf("\n");
+        all.print(genreName(g), g == Genre::Levels);
+        if (g == Genre::Levels) difficultyStats(table);
     }
+    return 0;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+    if (!f) std::fprintf(stderr, "puzzles: cannot write %s\n", path.c_str());
+    return static_cast<bool>(f);
+}
+
+int generate(const Args& a) {
+    if (a.seed < 0) {
+        std::fprintf(stderr, "puzzles: generate needs --seed S\n");
+        return 2;
+    }
+    GeneratorOptions o;
+    o.seed = static_cast<uint64_t>(a.seed);
+    o.threads = a.threads;
+    o.climbSteps = a.climb;
+    o.levelCount = a.levels;
+    o.progress = true;
+    GeneratedCatalogue c;
+    GeneratorReport r;
+    std::string error;
+    if (!generateCatalogue(o, c, r, error)) {
+        std::fprintf(stderr, "puzzles: generation failed: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string how = "Generated by \"puzzles generate --seed " + std::to_string(a.seed) + " --climb " +
+                            std::to_string(a.climb) + "\". Boards as stored (the game stands them upright);";
+    const std::vector<std::string> legend = {
+        how, "each row is the board, then the target: \".\" empty or free, A..Z plain pieces, a..z tacklo",
+        "pieces. Moves: the moving key's letter and L, R, D or U, as stored."};
+    std::vector<std::string> levelsHeader = legend;
+    levelsHeader.push_back("Level puzzles, easiest first; the first solution is optimal.");
+    std::vector<std::string> demoHeader = legend;
+    demoHeader.push_back("Demonstration puzzles for the main menu.");
+    std::vector<std::string> tutorialHeader = legend;
+    tutorialHeader.push_back("Tutorial puzzles; 4 to 6 carry one demonstration move.");
+    if (!writeFile(a.out + "/levels.txt", writeCatalogueSource(levelsHeader, c.levels)) ||
+        !writeFile(a.out + "/demo.txt", writeCatalogueSource(demoHeader, c.demo)) ||
+        !writeFile(a.out + "/tutorial.txt", writeCatalogueSource(tutorialHeader, c.tutorial))) {
+        return 1;
+    }
+    std::printf("generated %zu levels, %zu demo and %zu tutorial puzzles in %.1f s on %d threads\n", c.levels.size(),
+                c.demo.size(), c.tutorial.size(), r.seconds, a.threads);
+    std::printf("%d boards solved; %d level solutions stored; %d levels could not store every solvable join shape\n",
+                r.boardsSolved, r.levelSolutions, r.levelsMissingShapes);
+    std::printf("largest space: level %d, %llu positions; slowest analysis: level %d, %.3f s\n", r.largestPuzzle,
+                static_cast<unsigned long long>(r.largestSpace), r.slowestPuzzle, r.slowestSeconds);
     return 0;
 }
 
@@ -202,5 +312,6 @@ int main(int argc, char** argv) {
     }
     if (a.command == "show") return show(a);
     if (a.command == "verify") return verify(a);
+    if (a.command == "generate") return generate(a);
     return stats();
 }
