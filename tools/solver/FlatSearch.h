@@ -74,16 +74,16 @@ inline uint64_t anchorsOf(const FlatClass& c, const uint64_t* k) {
 [[nodiscard]] bool buildFlatLayout(const Puzzle& p, FlatLayout& out);
 
 // The search proper. Without joins every move can be undone, so a child of a position at depth d
-// lies at depth d - 1, d or d + 1: only those three layers are kept in hash tables, which stay
-// small enough for the caches however large the space grows. (On boards of odd width every move
-// changes the parity of the sum of the first cells, so no move stays within a layer.) Positions
-// are expanded in batches: the children of a run of parents are generated and hashed first, then
-// looked up one after the other with the slots of the next few prefetched. The lookups keep the
-// order of a plain breadth-first search, so states are numbered (and the search stops) exactly
-// as one parent at a time would.
+// lies at depth d - 1, d or d + 1: whenever the table fills up, the states of the layers before
+// d - 1 are swept out of it instead of growing it, so it stays small enough for the caches
+// however large the space grows. The child that undoes the move which made a position is its
+// parent and needs no lookup at all. Positions are expanded in batches: the children of a run of
+// parents are generated and hashed first, then looked up one after the other with the slots of
+// the next few prefetched. The lookups keep the order of a plain breadth-first search, so states
+// are numbered (and the search stops) exactly as one parent at a time would.
 template <int KW, bool kIndexed>
 class FlatSearch {
-    using Table = StateTable<KW, kIndexed>;
+    using Table = StateTable<KW, true>;  // indexed, to know which states a sweep may drop
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.
     static constexpr int kMaxChildren = 4 * 64;
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
@@ -123,20 +123,19 @@ public:
     }
 
     Outcome run() {
-        for (Table& t : m_layers) t.reset(0);
         bool inserted = false;
-        (void)m_layers[0].findOrInsert(m_start, Table::hashOf(m_start), 0, inserted);
+        (void)m_table.findOrInsert(m_start, Table::hashOf(m_start), 0, inserted);
         push(m_start, 0, 0, isGoal(m_start.data(), occupancy(m_start.data())));
         if (m_goal[0] && !m_options.exhaust) m_found = 0;
-        uint32_t layerBegin = 0;
-        for (int depth = 0; layerBegin < m_parent.size() && m_found < 0; ++depth) {
+        uint32_t before = 0, layerBegin = 0;  // first states of layers d - 1 and d
+        while (layerBegin < m_parent.size() && m_found < 0) {
             const auto layerEnd = static_cast<uint32_t>(m_parent.size());
-            m_layers[(depth + 1) % 3].reset(2 * static_cast<uint64_t>(layerEnd - layerBegin));
             for (uint32_t s = layerBegin; s < layerEnd && m_found < 0;) {
                 const uint32_t end = generate(s, layerEnd);
-                if (!lookUp(s, end, depth)) return Outcome::TooLarge;
+                if (!lookUp(s, end, before)) return Outcome::TooLarge;
                 s = end;
             }
+            before = layerBegin;
             layerBegin = layerEnd;
         }
         if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
@@ -307,42 +306,34 @@ private:
     }
 
     // Looks the batch's children up in order, parent by parent; false when the space is too large.
-    bool lookUp(uint32_t first, uint32_t end, int depth) {
-        const Table& before = m_layers[(depth + 2) % 3];
-        const Table& same = m_layers[depth % 3];
-        Table& after = m_layers[(depth + 1) % 3];
-        const bool sameLayer = m_layout.width % 2 == 0;
+    bool lookUp(uint32_t first, uint32_t end, uint32_t before) {
         const int total = m_childCount;
-        auto prefetch = [&](int j) {
-            before.prefetch(m_childHash[j]);
-            if (sameLayer) same.prefetch(m_childHash[j]);
-            after.prefetch(m_childHash[j]);
-        };
-        for (int j = 0; j < kAhead && j < total; ++j) prefetch(j);
+        for (int j = 0; j < kAhead && j < total; ++j) m_table.prefetch(m_childHash[j]);
         int j = 0;
-        const auto childDepth = static_cast<uint16_t>(depth + 1);
         for (uint32_t p = first; p < end; ++p) {
             if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
+            const uint32_t parent = m_parent[p];
+            Key<KW> parentKey;  // copied, as pushing children may move the key array
+            std::memcpy(parentKey.data(), m_keys.data() + static_cast<size_t>(parent) * KW, sizeof(parentKey));
+            const auto depth = static_cast<uint16_t>(m_depth[p] + 1);
             for (const int stop = m_childEnd[p - first]; j < stop; ++j) {
-                if (j + kAhead < total) prefetch(j + kAhead);
-                uint32_t index = Table::kAbsent;
-                const bool seen = before.find(m_childKey[j], m_childHash[j], index) ||
-                                  (sameLayer && same.find(m_childKey[j], m_childHash[j], index));
-                if (seen) {
-                    if (m_options.keepGraph) m_edgeTo.push_back(index);
+                if (j + kAhead < total) m_table.prefetch(m_childHash[j + kAhead]);
+                if (sameKey<KW>(m_childKey[j], parentKey)) {
+                    if (m_options.keepGraph) m_edgeTo.push_back(parent);
                     continue;
                 }
-                if (!insertChild(after, p, j, childDepth)) return false;
+                if (m_table.full()) m_table.sweep(before);
+                if (!insertChild(p, j, depth)) return false;
                 if (m_found >= 0) return true;
             }
         }
         return true;
     }
 
-    bool insertChild(Table& after, uint32_t s, int j, uint16_t depth) {
+    bool insertChild(uint32_t s, int j, uint16_t depth) {
         bool inserted = false;
         const uint32_t next = static_cast<uint32_t>(m_parent.size());
-        const uint32_t index = after.findOrInsert(m_childKey[j], m_childHash[j], next, inserted);
+        const uint32_t index = m_table.findOrInsert(m_childKey[j], m_childHash[j], next, inserted);
         if (m_options.keepGraph) m_edgeTo.push_back(index);
         if (!inserted) return true;
         if (m_parent.size() >= m_options.maxStates) return false;
@@ -357,7 +348,7 @@ private:
     int m_leadCount = 0;
     std::vector<int> m_shiftRight;  // by slot: the empty-cell board is shifted right, then left
     std::vector<int> m_shiftLeft;
-    std::array<Table, 3> m_layers;  // layer d in m_layers[d % 3]
+    Table m_table;
     uint64_t m_walls = 0;
     Key<KW> m_start;
     std::vector<uint64_t> m_keys;  // KW words per state

@@ -131,6 +131,16 @@ struct ClassTable {
         index.emplace(key, id);
         return id;
     }
+
+    // Forgets the classes from number n on.
+    void truncate(int n) {
+        for (auto it = index.begin(); it != index.end();) {
+            it = it->second >= n ? index.erase(it) : std::next(it);
+        }
+        mask.resize(n);
+        tacklo.resize(n);
+        info.resize(n);
+    }
 };
 
 }  // namespace tacklo::detail

@@ -257,16 +257,54 @@ private:
                     default: if (c & m_g.firstRow) continue; nc = c >> m_g.width; step = -m_g.width; break;
                 }
                 if (nc & ~c & full) continue;
-                const Outcome o = child(s, gs, occ, tacklo, i, nc, step, depth, parentKey, parentGoal);
-                if (o != Outcome::Done) return o;
-                if (m_found >= 0) return Outcome::Done;
+                if (!child(gs, occ, tacklo, i, nc, step, parentKey, parentGoal)) return insertChildren(s, depth, true);
             }
         }
-        return Outcome::Done;
+        return insertChildren(s, depth, false);
     }
 
-    Outcome child(uint32_t s, const Groups<Bits>& gs, Bits occ, Bits tacklo, int i, Bits nc, int step,
-                  uint16_t depth, const Key<KW>& parentKey, bool parentGoal) {
+    // The children of one position are all built and their slots prefetched before the first is
+    // looked up, so that the lookups wait on memory together.
+    struct Child {
+        Key<KW> key;
+        uint64_t hash;
+        uint16_t joinCls;
+        bool goal;
+        int classesAfter;  // classes interned once this child was built
+    };
+
+    // Looks up the children built, in order; `overflow` when building stopped at a class that
+    // did not fit. A search that stops at a goal forgets the classes only later children made,
+    // so that the class list is the one a child-by-child search would have.
+    Outcome insertChildren(uint32_t s, uint16_t depth, bool overflow) {
+        const int count = m_childCount;
+        m_childCount = 0;
+        for (int j = 0; j < count; ++j) m_table.prefetch(m_children[j].hash);
+        for (int j = 0; j < count; ++j) {
+            const Child& c = m_children[j];
+            bool inserted = false;
+            const uint32_t next = static_cast<uint32_t>(m_keys.size());
+            const uint32_t index = m_table.findOrInsert(c.key, c.hash, next, inserted);
+            if (m_options.keepGraph) {
+                m_edgeTo.push_back(index);
+                m_edgeJoin.push_back(c.joinCls);
+            }
+            if (!inserted) continue;
+            if (m_keys.size() >= m_options.maxStates) return Outcome::TooLarge;
+            push(c.key, s, depth, c.goal);
+            if (c.goal && !m_options.exhaust) {
+                m_found = next;
+                m_classes.truncate(c.classesAfter);
+                return Outcome::Done;
+            }
+        }
+        return overflow ? Outcome::ClassOverflow : Outcome::Done;
+    }
+
+    // Builds the child in which group i moved to cells nc; false when a join makes a class that
+    // does not fit in the key.
+    bool child(const Groups<Bits>& gs, Bits occ, Bits tacklo, int i, Bits nc, int step, const Key<KW>& parentKey,
+               bool parentGoal) {
         const Bits childOcc = (occ & ~gs.cells[i]) | nc;
         const int newAnchor = gs.anchor[i] + step;
         Key<KW> key;
@@ -282,7 +320,7 @@ private:
                 }
             }
             const int cls = m_classes.intern(m_g, merged, GroupClass::kPlain);
-            if (cls >= (1 << m_bits)) return Outcome::ClassOverflow;
+            if (cls >= (1 << m_bits)) return false;
             joinCls = static_cast<uint16_t>(cls);
             encode(gs, childOcc, cls, lowBit(merged), skip, key);
         } else {
@@ -295,19 +333,13 @@ private:
                 encode(gs, childOcc, gs.cls[i], newAnchor, 1u << i, key);
             }
         }
-        bool inserted = false;
-        const uint32_t next = static_cast<uint32_t>(m_keys.size());
-        const uint32_t index = m_table.findOrInsert(key, m_table.hashOf(key), next, inserted);
-        if (m_options.keepGraph) {
-            m_edgeTo.push_back(index);
-            m_edgeJoin.push_back(joinCls);
-        }
-        if (!inserted) return Outcome::Done;
-        if (m_keys.size() >= m_options.maxStates) return Outcome::TooLarge;
-        const bool goal = touching ? joinGoal(gs, childOcc, parentGoal) : childGoal(gs, i, nc, childOcc, parentGoal);
-        push(key, s, depth, goal);
-        if (goal && !m_options.exhaust) m_found = next;
-        return Outcome::Done;
+        Child& c = m_children[m_childCount++];
+        c.key = key;
+        c.hash = m_table.hashOf(key);
+        c.joinCls = joinCls;
+        c.goal = touching ? joinGoal(gs, childOcc, parentGoal) : childGoal(gs, i, nc, childOcc, parentGoal);
+        c.classesAfter = static_cast<int>(m_classes.mask.size());
+        return true;
     }
 
     // Joins never involve target pieces, so only an empty-cell requirement can change.
@@ -336,6 +368,8 @@ private:
     std::vector<uint32_t> m_edgeBegin;
     std::vector<uint32_t> m_edgeTo;
     std::vector<uint16_t> m_edgeJoin;
+    std::array<Child, 4 * Puzzle::kMaxCells> m_children;  // at most one move per cell and direction
+    int m_childCount = 0;
     int64_t m_found = -1;
 };
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
+#include "tools/solver/PageArray.h"
 
 namespace tacklo::detail {
 
@@ -26,6 +26,14 @@ inline uint64_t hashKey(const uint64_t* k) {
     return h;
 }
 
+// Word by word: std::array's operator== ends in a library memcmp call here.
+template <int KW>
+inline bool sameKey(const Key<KW>& a, const Key<KW>& b) {
+    uint64_t diff = 0;
+    for (int w = 0; w < KW; ++w) diff |= a[w] ^ b[w];
+    return diff == 0;
+}
+
 // The all-zero key never occurs (every search keeps a bit set in its keys) and marks an empty
 // slot. The state number is kept beside the key only when the caller needs to know which state
 // a repeated position was (to record the move graph). Callers hash a key once, prefetch its slot
@@ -38,13 +46,13 @@ public:
 
     StateTable() {
         m_slots.swap(spare());
-        m_slots.assign(size_t(1) << startBits(), Slot{});
+        m_slots.assignZero(size_t(1) << startBits());
         setBits(startBits());
     }
 
     ~StateTable() {
         lastBits() = m_bits;
-        if (m_slots.capacity() * sizeof(Slot) <= kKeptBytes) m_slots.swap(spare());
+        if (m_slots.capacityBytes() <= kKeptBytes) m_slots.swap(spare());
     }
 
     StateTable(const StateTable&) = delete;
@@ -54,7 +62,7 @@ public:
     void reset(uint64_t expected) {
         int bits = kMinResetBits;
         while ((uint64_t(1) << bits) / 10 * 7 < expected) ++bits;
-        m_slots.assign(size_t(1) << bits, Slot{});
+        m_slots.assignZero(size_t(1) << bits);
         setBits(bits);
         m_count = 0;
     }
@@ -68,7 +76,7 @@ public:
         for (uint64_t i = hash >> m_shift;; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
             if (isEmpty(s)) return false;
-            if (sameKey(s.key, key)) {
+            if (sameKey<KW>(s.key, key)) {
                 if constexpr (kIndexed) index = s.index;
                 return true;
             }
@@ -90,12 +98,35 @@ public:
                 inserted = true;
                 return newIndex;
             }
-            if (sameKey(s.key, key)) {
+            if (sameKey<KW>(s.key, key)) {
                 inserted = false;
                 if constexpr (kIndexed) return s.index;
                 return kAbsent;
             }
         }
+    }
+
+    // True when the next new key would make the table grow.
+    [[nodiscard]] bool full() const { return m_count >= m_limit; }
+
+    // Drops the states numbered below keepFrom and sizes the table so that the rest fill at most
+    // a third of it (indexed tables only).
+    void sweep(uint32_t keepFrom) {
+        static_assert(kIndexed, "only an indexed table knows which states to drop");
+        uint64_t live = 0;
+        for (const Slot& s : m_slots) live += !isEmpty(s) && s.index >= keepFrom;
+        int bits = kMinResetBits;
+        while ((uint64_t(1) << bits) < 3 * live) ++bits;
+        PageArray<Slot> old;
+        old.swap(m_slots);
+        m_slots.swap(m_swept);
+        m_slots.assignZero(size_t(1) << bits);
+        setBits(bits);
+        m_count = 0;
+        for (const Slot& s : old) {
+            if (!isEmpty(s) && s.index >= keepFrom) place(s);
+        }
+        m_swept.swap(old);
     }
 
     [[nodiscard]] uint64_t size() const { return m_count; }
@@ -118,8 +149,8 @@ private:
     static constexpr int kMinResetBits = 8;
     static constexpr int kMaxStartBits = 16;
 
-    static std::vector<Slot>& spare() {
-        static thread_local std::vector<Slot> s_spare;
+    static PageArray<Slot>& spare() {
+        static thread_local PageArray<Slot> s_spare;
         return s_spare;
     }
 
@@ -129,13 +160,6 @@ private:
     }
 
     static int startBits() { return lastBits() < kMinBits ? kMinBits : lastBits() > kMaxStartBits ? kMaxStartBits : lastBits(); }
-
-    // Word by word: std::array's operator== ends in a library memcmp call here.
-    static bool sameKey(const Key<KW>& a, const Key<KW>& b) {
-        uint64_t diff = 0;
-        for (int w = 0; w < KW; ++w) diff |= a[w] ^ b[w];
-        return diff == 0;
-    }
 
     static bool isEmpty(const Slot& s) {
         uint64_t any = 0;
@@ -153,19 +177,25 @@ private:
     // Doubling maps home slot i to 2i or 2i + 1, so walking the old slots in order writes the new
     // array almost sequentially.
     void grow() {
-        std::vector<Slot> old;
+        PageArray<Slot> old;
         old.swap(m_slots);
-        m_slots.assign(old.size() * 2, Slot{});
+        m_slots.assignZero(old.size() * 2);
         setBits(m_bits + 1);
+        m_count = 0;
         for (const Slot& s : old) {
-            if (isEmpty(s)) continue;
-            uint64_t i = hashKey<KW>(s.key.data()) >> m_shift;
-            while (!isEmpty(m_slots[i])) i = (i + 1) & m_mask;
-            m_slots[i] = s;
+            if (!isEmpty(s)) place(s);
         }
     }
 
-    std::vector<Slot> m_slots;
+    void place(const Slot& s) {
+        uint64_t i = hashKey<KW>(s.key.data()) >> m_shift;
+        while (!isEmpty(m_slots[i])) i = (i + 1) & m_mask;
+        m_slots[i] = s;
+        ++m_count;
+    }
+
+    PageArray<Slot> m_slots;
+    PageArray<Slot> m_swept;  // the memory of the array before the last sweep, for the next one
     uint64_t m_mask = 0;
     uint64_t m_count = 0;
     uint64_t m_limit = 0;
