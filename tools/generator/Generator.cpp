@@ -29,6 +29,8 @@ constexpr Size kSizes[] = {{4, 5}, {5, 5}, {5, 6}, {5, 7}};
 
 // Boards beyond this are too slow to climb with and to re-prove on every verification run.
 constexpr int kDemoCount = 7;
+constexpr int kPatientRounds = 12;
+constexpr int kDemoMinLength = 12;
 
 constexpr uint64_t kQuickStates = 150'000;
 
@@ -186,6 +188,8 @@ std::vector<JobSpec> levelJobs(const GeneratorOptions& o, int round, const std::
         // Aims spread evenly from 8 to 86 moves over the jobs, every size at every length.
         const double f = static_cast<double>(i / 4) / std::max(1, o.levelCount / 4 - 1);
         j.targetLength = 8 + static_cast<int>(std::lround(78.0 * f));
+        // An aim missed round after round is lowered step by step.
+        if (round >= kPatientRounds) j.targetLength = std::max(8, j.targetLength - 4 * (round - kPatientRounds + 1));
         j.lengthBand = 4;
         j.minJoins = 0;
         jobs.push_back(j);
@@ -219,7 +223,7 @@ bool fillTable(const GeneratorOptions& o, int count, bool demo, std::map<std::st
     std::vector<int> pending(count);
     for (int i = 0; i < count; ++i) pending[i] = i;
     for (int round = 0; !pending.empty(); ++round) {
-        if (round == 12) {
+        if (round == 2 * kPatientRounds) {
             error = std::to_string(pending.size()) + " puzzles could not be generated";
             return false;
         }
@@ -336,6 +340,12 @@ bool generateCatalogue(const GeneratorOptions& o, GeneratedCatalogue& out, Gener
     if (!fillTable(o, std::max(o.demoPool, kDemoCount), true, seen, demo, report, error)) return false;
     std::vector<size_t> order(demo.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Too short to show off are the candidates below the demonstration length.
+    std::erase_if(order, [&](size_t i) { return demo[i].analysis.length < kDemoMinLength; });
+    if (order.size() < static_cast<size_t>(kDemoCount)) {
+        error = "too few demonstration candidates";
+        return false;
+    }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return demo[a].analysis.joinsInOptimal > demo[b].analysis.joinsInOptimal;
     });
