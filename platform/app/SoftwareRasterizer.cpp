@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline std::uint32_t div255(std::uint32_t x) {
@@ -112,11 +116,282 @@ void runSpan(const Span& s, bool inside, std::uint32_t mr, std::uint32_t mg, std
     }
 }
 
+// The general path: every texel through paintSpan, on any target.
+void paintGeneral(const Span& span, bool inside, Color4B color, bool opaqueTarget) {
+    const std::uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
+    if (mr == 255 && mg == 255 && mb == 255 && ma == 255) {
+        runSpan<Tint::None>(span, inside, 255, 255, 255, 255, opaqueTarget);
+    } else if (mr == 255 && mg == 255 && mb == 255) {
+        runSpan<Tint::AlphaOnly>(span, inside, 255, 255, 255, ma, opaqueTarget);
+    } else {
+        runSpan<Tint::Full>(span, inside, mr, mg, mb, ma, opaqueTarget);
+    }
+}
+
+// Spans are read and blended in chunks of this many pixels, which fit a buffer on the stack.
+constexpr int kChunk = 128;
+
+// The texels under `n` pixels of a span from texel position (fu, fv): straight from the texture
+// where a row is read texel by texel, gathered into `buf` otherwise. Stepping the fixed-point
+// position by whole multiples lands on the same texels as the general path's running sum.
+template <bool kClamp>
+const std::uint32_t* gather(const Span& s, std::int64_t fu, std::int64_t fv, int n, std::uint32_t* buf) {
+    if constexpr (!kClamp) {
+        if (s.dfv == 0) {
+            const std::uint32_t* row = s.texels + static_cast<std::ptrdiff_t>(fv >> 16) * s.texW;
+            if (s.dfu == 65536) {
+                return row + (fu >> 16);
+            }
+            for (int i = 0; i < n; ++i, fu += s.dfu) {
+                buf[i] = row[fu >> 16];
+            }
+            return buf;
+        }
+    }
+    for (int i = 0; i < n; ++i, fu += s.dfu, fv += s.dfv) {
+        int tu = static_cast<int>(fu >> 16);
+        int tv = static_cast<int>(fv >> 16);
+        if constexpr (kClamp) {
+            tu = std::clamp(tu, s.u0, s.u1);
+            tv = std::clamp(tv, s.v0, s.v1);
+        }
+        buf[i] = s.texels[static_cast<std::ptrdiff_t>(tv) * s.texW + tu];
+    }
+    return buf;
+}
+
+// What the fast path does with a run of texels over an opaque target.
+enum class Blend {
+    Copy,        // opaque texture, white, fully opaque: the texels themselves
+    ConstAlpha,  // opaque texture, white, translucent: one weight for the whole quad
+    TexelAlpha,  // texture with alpha, white, fully opaque: each texel's own weight
+    Tinted,      // anything else: texels multiplied by the colour first
+};
+
+#if defined(__SSE2__)
+
+// Four pixels at a time in 16-bit lanes (r, g, b, a of two pixels per register). Every step is the
+// scalar formula lane by lane: sums stay below 65536, so no lane overflows.
+
+// blendOpaque's rounding: (x + 128 + (x >> 8)) >> 8.
+inline __m128i mixRound(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// div255's rounding: t = x + 128, (t + (t >> 8)) >> 8.
+inline __m128i tintRound(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i mix(__m128i src, __m128i dst, __m128i a) {
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return mixRound(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, ia)));
+}
+
+// Each pixel's alpha lane copied to its four lanes.
+inline __m128i spreadAlpha(__m128i px) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// `param`: the weight in every lane (ConstAlpha) or the colour r, g, b, a twice (Tinted).
+template <Blend kBlend>
+inline __m128i blendHalf(__m128i src, __m128i dst, __m128i param) {
+    if constexpr (kBlend == Blend::Tinted) {
+        src = tintRound(_mm_mullo_epi16(src, param));
+    }
+    const __m128i a = kBlend == Blend::ConstAlpha ? param : spreadAlpha(src);
+    return mix(src, dst, a);
+}
+
+template <Blend kBlend>
+inline __m128i blendFour(__m128i src, __m128i dst, __m128i param) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = blendHalf<kBlend>(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), param);
+    const __m128i hi = blendHalf<kBlend>(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), param);
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+// Four texels onto four pixels. A texel with alpha 0 leaves its pixel as it is either way (the
+// frame's alpha is always 255), so a group of four such texels is simply skipped.
+template <Blend kBlend>
+inline void paintFour(std::uint32_t* out, __m128i src, __m128i param) {
+    if constexpr (kBlend == Blend::Copy) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), src);
+        return;
+    }
+    if constexpr (kBlend == Blend::TexelAlpha || kBlend == Blend::Tinted) {
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const __m128i alpha = _mm_and_si128(src, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) {
+            return;
+        }
+        if (kBlend == Blend::TexelAlpha && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), src);
+            return;
+        }
+    }
+    auto* where = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(where, blendFour<kBlend>(src, _mm_loadu_si128(where), param));
+}
+
+template <Blend kBlend>
+void blendRun(std::uint32_t* out, const std::uint32_t* src, int n, __m128i param) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        paintFour<kBlend>(out + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), param);
+    }
+    if (i < n) {
+        // The last one to three pixels go through the same four-wide code on a copy.
+        alignas(16) std::uint32_t s[4] = {0, 0, 0, 0};
+        alignas(16) std::uint32_t d[4] = {0, 0, 0, 0};
+        const int rest = n - i;
+        std::memcpy(s, src + i, sizeof(std::uint32_t) * rest);
+        std::memcpy(d, out + i, sizeof(std::uint32_t) * rest);
+        paintFour<kBlend>(d, _mm_load_si128(reinterpret_cast<const __m128i*>(s)), param);
+        std::memcpy(out + i, d, sizeof(std::uint32_t) * rest);
+    }
+}
+
+template <Blend kBlend, bool kClamp>
+void paintFastSpan(const Span& s, __m128i param) {
+    alignas(16) std::uint32_t buf[kChunk];
+    std::int64_t fu = s.fu;
+    std::int64_t fv = s.fv;
+    for (int x = s.x0; x < s.x1; x += kChunk) {
+        const int n = std::min(kChunk, s.x1 - x);
+        blendRun<kBlend>(s.out + x, gather<kClamp>(s, fu, fv, n, buf), n, param);
+        fu += s.dfu * n;
+        fv += s.dfv * n;
+    }
+}
+
+template <Blend kBlend>
+void runFastSpan(const Span& s, bool inside, __m128i param) {
+    inside ? paintFastSpan<kBlend, false>(s, param) : paintFastSpan<kBlend, true>(s, param);
+}
+
+// A span over an opaque target, by the cheapest blend that gives the general path's pixels.
+// Returns false where there is no shortcut.
+bool paintFast(const Span& span, bool inside, bool textureOpaque, Color4B c) {
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+    if (white && c.a == 255) {
+        textureOpaque ? runFastSpan<Blend::Copy>(span, inside, _mm_setzero_si128())
+                      : runFastSpan<Blend::TexelAlpha>(span, inside, _mm_setzero_si128());
+    } else if (white && textureOpaque) {
+        // Every texel's alpha is 255, and div255(255 * a) is a.
+        runFastSpan<Blend::ConstAlpha>(span, inside, _mm_set1_epi16(c.a));
+    } else {
+        runFastSpan<Blend::Tinted>(span, inside, _mm_setr_epi16(c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a));
+    }
+    return true;
+}
+
+#else
+
+bool paintFast(const Span& span, bool inside, bool textureOpaque, Color4B c) {
+    if (!(textureOpaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)) {
+        return false;
+    }
+    alignas(16) std::uint32_t buf[kChunk];
+    std::int64_t fu = span.fu;
+    std::int64_t fv = span.fv;
+    for (int x = span.x0; x < span.x1; x += kChunk) {
+        const int n = std::min(kChunk, span.x1 - x);
+        const std::uint32_t* src = inside ? gather<false>(span, fu, fv, n, buf) : gather<true>(span, fu, fv, n, buf);
+        std::memcpy(span.out + x, src, sizeof(std::uint32_t) * n);
+        fu += span.dfu * n;
+        fv += span.dfv * n;
+    }
+    return true;
+}
+
+#endif
+
+// The quad's mapping from pixel centres to the quad's (s, t) and to texels, set up once.
+struct QuadMap {
+    double sdx, sdy, tdx, tdy;  // (s, t) per pixel step in x and in y
+    double u0, v0, us, vs, ut, vt;  // texel = (u0, v0) + s * (us, vs) + t * (ut, vt)
+    double originX, originY;        // the bottom-left corner
+    int clampU0, clampU1, clampV0, clampV1;
+};
+
+// False for a degenerate quad (no area).
+bool mapQuad(const Vec2 corners[4], const Vec2 uv[4], int texW, int texH, QuadMap& m) {
+    // p = P0 + s * (P1 - P0) + t * (P2 - P0); invert that to get (s, t) for a pixel.
+    const double ex = corners[1].x - corners[0].x, ey = corners[1].y - corners[0].y;
+    const double fx = corners[2].x - corners[0].x, fy = corners[2].y - corners[0].y;
+    const double det = ex * fy - ey * fx;
+    if (std::abs(det) < 1e-9) {
+        return false;
+    }
+    const double inv = 1.0 / det;
+    // s = ( fy * dx - fx * dy) / det,  t = (-ey * dx + ex * dy) / det
+    m.sdx = fy * inv;
+    m.sdy = -fx * inv;
+    m.tdx = -ey * inv;
+    m.tdy = ex * inv;
+    m.u0 = uv[0].x * texW;
+    m.v0 = uv[0].y * texH;
+    m.us = (uv[1].x - uv[0].x) * texW;
+    m.vs = (uv[1].y - uv[0].y) * texH;
+    m.ut = (uv[2].x - uv[0].x) * texW;
+    m.vt = (uv[2].y - uv[0].y) * texH;
+    m.originX = corners[0].x;
+    m.originY = corners[0].y;
+    // Texels are clamped to the quad's own region so rounding can never read outside it.
+    const double minU = std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}) * texW;
+    const double maxU = std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x}) * texW;
+    const double minV = std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y}) * texH;
+    const double maxV = std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y}) * texH;
+    m.clampU0 = std::clamp(static_cast<int>(std::floor(minU)), 0, texW - 1);
+    m.clampU1 = std::clamp(static_cast<int>(std::ceil(maxU)) - 1, m.clampU0, texW - 1);
+    m.clampV0 = std::clamp(static_cast<int>(std::floor(minV)), 0, texH - 1);
+    m.clampV1 = std::clamp(static_cast<int>(std::ceil(maxV)) - 1, m.clampV0, texH - 1);
+    return true;
+}
+
+// Row y's span: the pixels whose centres lie inside the quad, within the clip, and the texel
+// position at the first of them. False when the row misses the quad.
+bool spanOfRow(const QuadMap& m, const ClipRect& clip, int y, Span& span) {
+    const double py = y + 0.5 - m.originY;
+    // At pixel centre x + 0.5: s = sRow + sdx * x, t = tRow + tdx * x.
+    const double sRow = m.sdx * (0.5 - m.originX) + m.sdy * py;
+    const double tRow = m.tdx * (0.5 - m.originX) + m.tdy * py;
+    double xa = clip.x0;
+    double xb = clip.x1;
+    narrow(sRow, m.sdx, xa, xb);
+    narrow(tRow, m.tdx, xa, xb);
+    span.x0 = static_cast<int>(std::ceil(xa - 1e-9));
+    span.x1 = static_cast<int>(std::ceil(xb - 1e-9));
+    if (span.x0 >= span.x1) {
+        return false;
+    }
+    // Texel position along the span in 16.16 fixed point.
+    const double s = sRow + m.sdx * span.x0;
+    const double t = tRow + m.tdx * span.x0;
+    span.fu = static_cast<std::int64_t>((m.u0 + m.us * s + m.ut * t) * 65536.0);
+    span.fv = static_cast<std::int64_t>((m.v0 + m.vs * s + m.vt * t) * 65536.0);
+    span.dfu = static_cast<std::int64_t>((m.us * m.sdx + m.ut * m.tdx) * 65536.0);
+    span.dfv = static_cast<std::int64_t>((m.vs * m.sdx + m.vt * m.tdx) * 65536.0);
+    return true;
+}
+
+// Texel coordinates are linear along the span: when both ends lie in the region, every texel
+// between does too and the per-pixel clamping can go.
+bool spanInside(const Span& s) {
+    const std::int64_t n = s.x1 - s.x0 - 1;
+    const std::int64_t firstU = s.fu >> 16, firstV = s.fv >> 16;
+    const std::int64_t lastU = (s.fu + s.dfu * n) >> 16, lastV = (s.fv + s.dfv * n) >> 16;
+    return firstU >= s.u0 && firstU <= s.u1 && lastU >= s.u0 && lastU <= s.u1 && firstV >= s.v0 && firstV <= s.v1 &&
+           lastV >= s.v0 && lastV <= s.v1;
+}
+
 }  // namespace
 
 void SoftwareRasterizer::drawQuad(const PixelBuffer& target, const ClipRect& clip, const std::uint32_t* texels,
                                   int texW, int texH, bool textureOpaque, const Vec2 corners[4], const Vec2 uv[4],
-                                  Color4B color) {
+                                  Color4B color, QuadPath path) {
     if (!texels || texW <= 0 || texH <= 0 || color.a == 0) {
         return;
     }
@@ -125,32 +400,10 @@ void SoftwareRasterizer::drawQuad(const PixelBuffer& target, const ClipRect& cli
             return;  // a node scaled or moved to infinity draws nothing rather than garbage
         }
     }
-    // p = P0 + s * (P1 - P0) + t * (P2 - P0); invert that to get (s, t) for a pixel.
-    const double ex = corners[1].x - corners[0].x, ey = corners[1].y - corners[0].y;
-    const double fx = corners[2].x - corners[0].x, fy = corners[2].y - corners[0].y;
-    const double det = ex * fy - ey * fx;
-    if (std::abs(det) < 1e-9) {
+    QuadMap m{};
+    if (!mapQuad(corners, uv, texW, texH, m)) {
         return;
     }
-    const double inv = 1.0 / det;
-    // s = ( fy * dx - fx * dy) / det,  t = (-ey * dx + ex * dy) / det
-    const double sdx = fy * inv, sdy = -fx * inv;
-    const double tdx = -ey * inv, tdy = ex * inv;
-
-    // Texel coordinates as affine functions of (s, t).
-    const double u0 = uv[0].x * texW, v0 = uv[0].y * texH;
-    const double us = (uv[1].x - uv[0].x) * texW, vs = (uv[1].y - uv[0].y) * texH;
-    const double ut = (uv[2].x - uv[0].x) * texW, vt = (uv[2].y - uv[0].y) * texH;
-    // Texels are clamped to the quad's own region so rounding can never read outside it.
-    const double minU = std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}) * texW;
-    const double maxU = std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x}) * texW;
-    const double minV = std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y}) * texH;
-    const double maxV = std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y}) * texH;
-    const int clampU0 = std::clamp(static_cast<int>(std::floor(minU)), 0, texW - 1);
-    const int clampU1 = std::clamp(static_cast<int>(std::ceil(maxU)) - 1, clampU0, texW - 1);
-    const int clampV0 = std::clamp(static_cast<int>(std::floor(minV)), 0, texH - 1);
-    const int clampV1 = std::clamp(static_cast<int>(std::ceil(maxV)) - 1, clampV0, texH - 1);
-
     float minY = corners[0].y, maxY = corners[0].y;
     for (int i = 1; i < 4; ++i) {
         minY = std::min(minY, corners[i].y);
@@ -158,58 +411,17 @@ void SoftwareRasterizer::drawQuad(const PixelBuffer& target, const ClipRect& cli
     }
     const int yStart = std::max(clip.y0, static_cast<int>(std::floor(minY)));
     const int yEnd = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+    const bool fast = path == QuadPath::Fast && target.opaque;
 
-    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-    const bool copyOpaque = plain && textureOpaque && target.opaque;
-    const std::uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
-
+    Span span{nullptr, 0, 0, 0, 0, 0, 0, texels, texW, m.clampU0, m.clampU1, m.clampV0, m.clampV1};
     for (int y = yStart; y < yEnd; ++y) {
-        const double py = y + 0.5 - corners[0].y;
-        // At pixel centre x + 0.5: s = sRow + sdx * x, t = tRow + tdx * x.
-        const double sRow = sdx * (0.5 - corners[0].x) + sdy * py;
-        const double tRow = tdx * (0.5 - corners[0].x) + tdy * py;
-        double xa = clip.x0;
-        double xb = clip.x1;
-        narrow(sRow, sdx, xa, xb);
-        narrow(tRow, tdx, xa, xb);
-        const int x0 = static_cast<int>(std::ceil(xa - 1e-9));
-        const int x1 = static_cast<int>(std::ceil(xb - 1e-9));
-        if (x0 >= x1) {
+        if (!spanOfRow(m, clip, y, span)) {
             continue;
         }
-        // Texel position along the span in 16.16 fixed point.
-        const double s = sRow + sdx * x0;
-        const double t = tRow + tdx * x0;
-        const double su = u0 + us * s + ut * t;
-        const double sv = v0 + vs * s + vt * t;
-        const double du = us * sdx + ut * tdx;
-        const double dv = vs * sdx + vt * tdx;
-        std::int64_t fu = static_cast<std::int64_t>(su * 65536.0);
-        std::int64_t fv = static_cast<std::int64_t>(sv * 65536.0);
-        const std::int64_t dfu = static_cast<std::int64_t>(du * 65536.0);
-        const std::int64_t dfv = static_cast<std::int64_t>(dv * 65536.0);
-        std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-        const bool rowAligned = dfv == 0 && dfu == 65536;
-        if (copyOpaque && rowAligned) {
-            const int tu = std::clamp(static_cast<int>(fu >> 16), clampU0, clampU1);
-            const int tv = std::clamp(static_cast<int>(fv >> 16), clampV0, clampV1);
-            const int n = std::min(x1 - x0, clampU1 - tu + 1);
-            std::memcpy(out + x0, texels + static_cast<std::ptrdiff_t>(tv) * texW + tu, sizeof(std::uint32_t) * n);
-            continue;
-        }
-        const std::int64_t lastU = (fu + dfu * (x1 - x0 - 1)) >> 16;
-        const std::int64_t lastV = (fv + dfv * (x1 - x0 - 1)) >> 16;
-        // Texel coordinates are linear along the span: when both ends lie in the region, every
-        // texel between does too and the per-pixel clamping can go.
-        const bool inside = (fu >> 16) >= clampU0 && (fu >> 16) <= clampU1 && lastU >= clampU0 && lastU <= clampU1 &&
-                            (fv >> 16) >= clampV0 && (fv >> 16) <= clampV1 && lastV >= clampV0 && lastV <= clampV1;
-        const Span span{out, x0, x1, fu, fv, dfu, dfv, texels, texW, clampU0, clampU1, clampV0, clampV1};
-        if (plain) {
-            runSpan<Tint::None>(span, inside, 255, 255, 255, 255, target.opaque);
-        } else if (mr == 255 && mg == 255 && mb == 255) {
-            runSpan<Tint::AlphaOnly>(span, inside, 255, 255, 255, ma, target.opaque);
-        } else {
-            runSpan<Tint::Full>(span, inside, mr, mg, mb, ma, target.opaque);
+        span.out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+        const bool inside = spanInside(span);
+        if (!(fast && paintFast(span, inside, textureOpaque, color))) {
+            paintGeneral(span, inside, color, target.opaque);
         }
     }
 }
@@ -222,8 +434,12 @@ void SoftwareRasterizer::fillRect(const PixelBuffer& target, const ClipRect& cli
     const std::uint32_t src = pack(color.r, color.g, color.b, color.a);
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+        if (color.a == 255) {
+            std::fill(out + x0, out + std::max(x0, x1), src);
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
-            out[x] = color.a == 255 ? src : blend(src, color.a, out[x], target.opaque);
+            out[x] = blend(src, color.a, out[x], target.opaque);
         }
     }
 }

@@ -23,13 +23,19 @@ struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
 };
 
+// How drawQuad paints a span: through the shortcuts (plain copies, four pixels blended at once,
+// constant alpha for opaque textures), or one texel at a time through the general blend. Both
+// give the same pixels; the general path is the reference the shortcuts are checked against.
+enum class QuadPath { Fast, General };
+
 class SoftwareRasterizer {
 public:
     // corners: bottom-left, bottom-right, top-left, top-right in buffer pixels; uv the texture
-    // coordinates (0..1) at those corners. `textureOpaque` allows plain copies where the colour
-    // is white and fully opaque.
+    // coordinates (0..1) at those corners. `textureOpaque` (every texel has alpha 255) allows
+    // plain copies where the colour is white and fully opaque.
     static void drawQuad(const PixelBuffer& target, const ClipRect& clip, const std::uint32_t* texels, int texW,
-                         int texH, bool textureOpaque, const Vec2 corners[4], const Vec2 uv[4], Color4B color);
+                         int texH, bool textureOpaque, const Vec2 corners[4], const Vec2 uv[4], Color4B color,
+                         QuadPath path = QuadPath::Fast);
     static void fillRect(const PixelBuffer& target, const ClipRect& clip, const Rect& rect, Color4B color);
     static void clear(const PixelBuffer& target, Color4B color);
 };

@@ -1,0 +1,196 @@
+// The offscreen rasteriser's shortcuts against its general path: random quads (turned, mirrored,
+// scaled, clipped, partly off the target) from opaque, cut-out and soft textures, in every kind
+// of colour, must paint exactly the pixels the texel-by-texel path paints. TACKLO_SEED replays
+// a run.
+#include "platform/app/SoftwareRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kTargetW = 300;  // wider than one chunk of a span
+constexpr int kTargetH = 48;
+
+enum class Alpha { Opaque, CutOut, Soft };
+
+struct Texture {
+    std::vector<std::uint32_t> texels;
+    int w = 0;
+    int h = 0;
+    bool opaque = false;
+};
+
+unsigned seedForRun() {
+    const char* given = std::getenv("TACKLO_SEED");
+    const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::cout << "rasteriser seed " << seed << " (TACKLO_SEED=" << seed << " replays it)\n";
+    return seed;
+}
+
+// Cut-out texels come in runs of fully transparent and fully opaque ones, as in glyphs and piece
+// outlines, so that whole groups of four are skipped or copied.
+Texture makeTexture(std::mt19937& rng, Alpha alpha) {
+    Texture t;
+    t.w = std::uniform_int_distribution<int>(1, 40)(rng);
+    t.h = std::uniform_int_distribution<int>(1, 40)(rng);
+    t.opaque = alpha == Alpha::Opaque;
+    std::uniform_int_distribution<std::uint32_t> byte(0, 255);
+    bool on = true;
+    for (int i = 0; i < t.w * t.h; ++i) {
+        if (byte(rng) < 40) {
+            on = !on;
+        }
+        std::uint32_t a = 255;
+        if (alpha == Alpha::CutOut) {
+            a = on ? 255 : 0;
+        } else if (alpha == Alpha::Soft) {
+            a = byte(rng) < 60 ? (byte(rng) < 128 ? 0 : 255) : byte(rng);
+        }
+        t.texels.push_back(byte(rng) | byte(rng) << 8 | byte(rng) << 16 | a << 24);
+    }
+    return t;
+}
+
+// A frame keeps alpha at 255; a render texture holds any alpha.
+std::vector<std::uint32_t> makeTarget(std::mt19937& rng, bool opaque) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kTargetW) * kTargetH);
+    std::uniform_int_distribution<std::uint32_t> word;
+    for (std::uint32_t& p : pixels) {
+        p = opaque ? word(rng) | 0xff000000u : word(rng);
+    }
+    return pixels;
+}
+
+struct Quad {
+    Vec2 corners[4];
+    Vec2 uv[4];
+};
+
+// Often axis-aligned, unscaled or on whole pixels, where the shortcuts differ most from the
+// general path; otherwise any turn, scale and mirror.
+Quad makeQuad(std::mt19937& rng, const Texture& tex) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const float turns[] = {0, 90, 180, 270, 360 * unit(rng)};
+    const float angle = turns[pick(5)] * 3.14159265f / 180.0f;
+    const float scales[] = {1, -1, 2, 0.5f, 0.1f + 3 * unit(rng)};
+    const float sx = scales[pick(5)];
+    const float sy = pick(2) ? sx : scales[pick(5)];
+    Vec2 origin(-40 + (kTargetW + 80) * unit(rng), -20 + (kTargetH + 40) * unit(rng));
+    if (pick(2)) {
+        origin = Vec2(std::round(origin.x), std::round(origin.y));
+    }
+    // A sub-rectangle of the texture, as a sprite frame of a sheet.
+    const int u0 = pick(tex.w), v0 = pick(tex.h);
+    const int u1 = u0 + 1 + pick(tex.w - u0), v1 = v0 + 1 + pick(tex.h - v0);
+    const float w = static_cast<float>(u1 - u0) * sx, h = static_cast<float>(v1 - v0) * sy;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const Vec2 local[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    Quad q;
+    for (int i = 0; i < 4; ++i) {
+        q.corners[i] = Vec2(origin.x + c * local[i].x + s * local[i].y, origin.y - s * local[i].x + c * local[i].y);
+    }
+    const float fu0 = static_cast<float>(u0) / tex.w, fu1 = static_cast<float>(u1) / tex.w;
+    const float fv0 = static_cast<float>(v0) / tex.h, fv1 = static_cast<float>(v1) / tex.h;
+    const Vec2 straight[4] = {{fu0, fv1}, {fu1, fv1}, {fu0, fv0}, {fu1, fv0}};
+    // A frame stored turned in its sheet maps the corners to texture corners a quarter round.
+    const Vec2 turned[4] = {{fu0, fv0}, {fu0, fv1}, {fu1, fv0}, {fu1, fv1}};
+    const bool isTurned = pick(4) == 0;
+    for (int i = 0; i < 4; ++i) {
+        q.uv[i] = isTurned ? turned[i] : straight[i];
+    }
+    return q;
+}
+
+Color4B makeColor(std::mt19937& rng) {
+    std::uniform_int_distribution<int> byte(1, 255);
+    auto b = [&] { return static_cast<std::uint8_t>(byte(rng)); };
+    switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+    case 0:
+        return Color4B(255, 255, 255, 255);
+    case 1:
+        return Color4B(255, 255, 255, b());
+    case 2:
+        return Color4B(b(), b(), b(), 255);
+    default:
+        return Color4B(b(), b(), b(), b());
+    }
+}
+
+ClipRect makeClip(std::mt19937& rng) {
+    if (std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
+        return ClipRect{0, 0, kTargetW, kTargetH};
+    }
+    std::uniform_int_distribution<int> x(0, kTargetW), y(0, kTargetH);
+    int x0 = x(rng), x1 = x(rng), y0 = y(rng), y1 = y(rng);
+    return ClipRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+}  // namespace
+
+TEST(RasterizerPaths, ShortcutsPaintWhatTheGeneralPathPaints) {
+    std::mt19937 rng(seedForRun());
+    int changedCases = 0;
+    constexpr int kCases = 3000;
+    for (int i = 0; i < kCases; ++i) {
+        const Alpha alpha = static_cast<Alpha>(i % 3);
+        const bool opaqueTarget = i % 5 != 0;
+        const Texture tex = makeTexture(rng, alpha);
+        const std::vector<std::uint32_t> start = makeTarget(rng, opaqueTarget);
+        std::vector<std::uint32_t> fast = start;
+        std::vector<std::uint32_t> general = start;
+        const PixelBuffer fastBuffer{fast.data(), kTargetW, kTargetH, kTargetW, opaqueTarget};
+        const PixelBuffer generalBuffer{general.data(), kTargetW, kTargetH, kTargetW, opaqueTarget};
+        // A few quads on top of each other, so that blends land on painted pixels too.
+        for (int layer = 0; layer < 3; ++layer) {
+            const Quad q = makeQuad(rng, tex);
+            const Color4B color = makeColor(rng);
+            const ClipRect clip = makeClip(rng);
+            SoftwareRasterizer::drawQuad(fastBuffer, clip, tex.texels.data(), tex.w, tex.h, tex.opaque, q.corners,
+                                         q.uv, color, QuadPath::Fast);
+            SoftwareRasterizer::drawQuad(generalBuffer, clip, tex.texels.data(), tex.w, tex.h, tex.opaque,
+                                         q.corners, q.uv, color, QuadPath::General);
+        }
+        for (std::size_t p = 0; p < fast.size(); ++p) {
+            ASSERT_EQ(fast[p], general[p]) << "case " << i << " pixel " << p % kTargetW << "," << p / kTargetW;
+        }
+        changedCases += fast != start ? 1 : 0;
+    }
+    // Over half the cases must really paint, or the comparison proves little.
+    EXPECT_GT(changedCases, kCases / 2);
+}
+
+TEST(RasterizerPaths, OpaqueTextureAtFullOpacityCopiesItsTexels) {
+    // An unturned, unscaled quad on whole pixels shows the texture texel for texel, whatever the
+    // span length (the short ends of a row are painted apart from its groups of four).
+    for (const int w : {1, 2, 3, 4, 5, 7, 129, 257}) {
+        Texture tex;
+        tex.w = w;
+        tex.h = 2;
+        tex.opaque = true;
+        for (int i = 0; i < w * 2; ++i) {
+            tex.texels.push_back(0xff000000u | static_cast<std::uint32_t>(i * 2654435761u) >> 8);
+        }
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kTargetW) * kTargetH, 0xff123456u);
+        const PixelBuffer buffer{pixels.data(), kTargetW, kTargetH, kTargetW, true};
+        const Vec2 corners[4] = {{10, 20}, {10.0f + w, 20}, {10, 22}, {10.0f + w, 22}};
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        SoftwareRasterizer::drawQuad(buffer, ClipRect{0, 0, kTargetW, kTargetH}, tex.texels.data(), tex.w, tex.h, true,
+                                     corners, uv, Color4B(255, 255, 255, 255));
+        for (int row = 0; row < 2; ++row) {
+            for (int x = 0; x < kTargetW; ++x) {
+                const std::uint32_t got = pixels[static_cast<std::size_t>(20 + row) * kTargetW + x];
+                const bool covered = x >= 10 && x < 10 + w;
+                const std::uint32_t want = covered ? tex.texels[static_cast<std::size_t>(row) * w + (x - 10)] : 0xff123456u;
+                ASSERT_EQ(got, want) << "width " << w << " row " << row << " x " << x;
+            }
+        }
+    }
+}
