@@ -1,5 +1,6 @@
 // Solver throughput: whole reachable spaces of join-free sliding layouts from 10^4 to 10^7
-// positions, and of small puzzles with tacklo joins. Each run reports positions per second.
+// positions, and of puzzles with tacklo joins up to the catalogue's size. Each run reports
+// positions per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,6 +29,9 @@ const std::vector<Layout> kJoinFree = {
 const std::vector<Layout> kWithJoins = {
     {"joins_4x5", {"BAAC", "BAAC", "deeF", "dghF", "i..j"}},
     {"joins_5x5", {"BAACK", "BAACK", "DeeFl", "DghFl", "i..jM"}},
+    // Catalogue-sized: 5 x 7 upright with 19 pieces, 12 of them tacklo pieces; about 3.9 million
+    // positions.
+    {"joins_5x7", {"BAAcd", "BAAcd", "EffgH", "EijgH", "kl.mn", "kl.oo", "pq.rs"}},
 };
 
 Puzzle build(const Layout& l) {

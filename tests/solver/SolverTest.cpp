@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 
 #include "tools/solver/PuzzleText.h"
 #include "tools/solver/RuleBoard.h"
@@ -191,6 +192,51 @@ TEST(Solver, GraphRecordsJoinsAndGoals) {
     }
     EXPECT_GT(joins, 0);
     for (uint32_t s = 1; s < g.stateCount; ++s) EXPECT_EQ(g.depth[s], g.depth[g.parent[s]] + 1);
+}
+
+// States are numbered in the order a plain breadth-first search first meets them: the first move
+// into each state comes from its parent, and those first moves come in the order of the states.
+// A search that stops at a goal numbers the same states the same way. Each position is stored once.
+TEST(Solver, GraphIsInDiscoveryOrder) {
+    const std::vector<std::vector<std::string>> boards = {
+        {"BAAC", "BAAC", "DEEF", "DGHF", "I..J"},
+        {"BAA.C", "BAA.C", "DE.FF", "DEG.H"},  // odd width: no move stays within a layer
+        {"BAACK", "BAACK", "DeeFl", "DghFl", "i..jM"},
+    };
+    for (const auto& board : boards) {
+        std::vector<std::string> target(board.size(), std::string(board[0].size(), '.'));
+        target[board.size() - 2][1] = target[board.size() - 2][2] = 'A';
+        target[board.size() - 1][1] = target[board.size() - 1][2] = 'A';
+        const Puzzle p = drawn(board, target);
+        for (bool joinFree : {true, false}) {
+            SolveOptions o = engine(joinFree, true);
+            o.keepGraph = true;
+            const SpaceGraph g = solvePuzzle(p, o).graph;
+            const std::string where = board[0] + (joinFree ? " join-free" : " general");
+            std::vector<int64_t> firstIn(g.stateCount, -1);
+            for (uint32_t s = 0; s < g.stateCount; ++s) {
+                for (uint32_t e = g.edgeBegin[s]; e < g.edgeBegin[s + 1]; ++e) {
+                    if (firstIn[g.edgeTo[e]] < 0) {
+                        firstIn[g.edgeTo[e]] = e;
+                        ASSERT_EQ(g.parent[g.edgeTo[e]], g.edgeTo[e] == 0 ? 0 : s) << where;
+                    }
+                }
+            }
+            for (uint32_t s = 2; s < g.stateCount; ++s) ASSERT_LT(firstIn[s - 1], firstIn[s]) << where << " state " << s;
+            std::set<std::vector<uint64_t>> keys;
+            for (uint32_t s = 0; s < g.stateCount; ++s) {
+                const uint64_t* k = g.keys.data() + static_cast<size_t>(s) * g.wordsPerKey;
+                keys.insert(std::vector<uint64_t>(k, k + g.wordsPerKey));
+            }
+            EXPECT_EQ(keys.size(), g.stateCount) << where;
+            const SolveResult early = solvePuzzle(p, engine(joinFree));
+            ASSERT_LE(early.graph.stateCount, g.stateCount) << where;
+            for (uint32_t s = 0; s < early.graph.stateCount; ++s) {
+                ASSERT_EQ(early.graph.parent[s], g.parent[s]) << where;
+                ASSERT_EQ(placementsOf(early.graph, s), placementsOf(g, s)) << where;
+            }
+        }
+    }
 }
 
 }  // namespace

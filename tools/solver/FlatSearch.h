@@ -81,7 +81,7 @@ inline uint64_t anchorsOf(const FlatClass& c, const uint64_t* k) {
 // parents are generated and hashed first, then looked up one after the other with the slots of
 // the next few prefetched. The lookups keep the order of a plain breadth-first search, so states
 // are numbered (and the search stops) exactly as one parent at a time would.
-template <int KW, bool kIndexed>
+template <int KW>
 class FlatSearch {
     using Table = StateTable<KW, true>;  // indexed, to know which states a sweep may drop
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.

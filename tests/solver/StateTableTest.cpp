@@ -1,0 +1,110 @@
+// The solver's position table and its memory: every key is found again with its number across
+// growth, a sweep keeps exactly the states from its bound on, and reused memory comes back zeroed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "tools/solver/PageArray.h"
+#include "tools/solver/StateTable.h"
+
+namespace tacklo::detail {
+namespace {
+
+// Keys one "move" apart, as a search makes them: a random start, then each key the one before
+// with a few bits flipped, so that neighbouring keys share most of their bits.
+template <int KW>
+std::vector<Key<KW>> walkKeys(std::mt19937_64& rng, size_t n) {
+    std::set<Key<KW>> seen;
+    std::vector<Key<KW>> out;
+    Key<KW> k{};
+    for (auto& w : k) w = rng() | 1;
+    while (out.size() < n) {
+        const int bit = static_cast<int>(rng() % (64 * KW));
+        k[bit / 64] ^= 1ull << (bit % 64);
+        k[0] |= 1;  // never the all-zero key
+        if (seen.insert(k).second) out.push_back(k);
+    }
+    return out;
+}
+
+template <int KW>
+void checkGrowth(unsigned seed) {
+    std::mt19937_64 rng(seed);
+    const std::vector<Key<KW>> keys = walkKeys<KW>(rng, 200000);
+    StateTable<KW, true> table;
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+        bool inserted = false;
+        ASSERT_EQ(table.findOrInsert(keys[i], table.hashOf(keys[i]), i, inserted), i);
+        ASSERT_TRUE(inserted) << "seed " << seed << " key " << i;
+    }
+    EXPECT_EQ(table.size(), keys.size());
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+        bool inserted = true;
+        ASSERT_EQ(table.findOrInsert(keys[i], table.hashOf(keys[i]), 999999999, inserted), i) << "seed " << seed;
+        ASSERT_FALSE(inserted);
+        uint32_t index = 0;
+        ASSERT_TRUE(table.find(keys[i], table.hashOf(keys[i]), index));
+        ASSERT_EQ(index, i);
+    }
+    Key<KW> absent{};
+    absent[KW - 1] = 1ull << 63;
+    uint32_t index = 0;
+    EXPECT_FALSE(table.find(absent, table.hashOf(absent), index));
+}
+
+TEST(StateTable, EveryKeyKeepsItsNumberAcrossGrowth) {
+    const unsigned seed = std::random_device{}();
+    std::printf("state table seed %u\n", seed);
+    checkGrowth<1>(seed);
+    checkGrowth<3>(seed);
+}
+
+TEST(StateTable, SweepKeepsExactlyTheLaterStates) {
+    const unsigned seed = std::random_device{}();
+    std::printf("state table sweep seed %u\n", seed);
+    std::mt19937_64 rng(seed);
+    const std::vector<Key<2>> keys = walkKeys<2>(rng, 60000);
+    StateTable<2, true> table;
+    bool inserted = false;
+    for (uint32_t i = 0; i < 40000; ++i) (void)table.findOrInsert(keys[i], table.hashOf(keys[i]), i, inserted);
+    for (const uint32_t keepFrom : {10000u, 10000u, 30000u}) {
+        table.sweep(keepFrom);
+        EXPECT_FALSE(table.full());
+        for (uint32_t i = 0; i < 40000; ++i) {
+            uint32_t index = 0;
+            ASSERT_EQ(table.find(keys[i], table.hashOf(keys[i]), index), i >= keepFrom) << "seed " << seed << " key " << i;
+            if (i >= keepFrom) {
+                ASSERT_EQ(index, i);
+            }
+        }
+    }
+    // The swept table goes on taking new states.
+    for (uint32_t i = 40000; i < keys.size(); ++i) {
+        ASSERT_EQ(table.findOrInsert(keys[i], table.hashOf(keys[i]), i, inserted), i);
+        ASSERT_TRUE(inserted);
+    }
+    EXPECT_EQ(table.size(), 10000u + 20000u);
+}
+
+TEST(PageArray, ReusedMemoryIsZeroed) {
+    for (const size_t n : {size_t(1000), size_t(3) << 20}) {  // from the heap, then from a mapping
+        PageArray<uint64_t> a;
+        a.assignZero(n);
+        for (size_t i = 0; i < n; ++i) a[i] = ~0ull;
+        a.assignZero(n / 2);
+        ASSERT_EQ(a.size(), n / 2);
+        size_t nonZero = 0;
+        for (uint64_t v : a) nonZero += v != 0;
+        EXPECT_EQ(nonZero, 0u) << n;
+        a.assignZero(n * 2);  // larger than held: fresh memory
+        nonZero = 0;
+        for (uint64_t v : a) nonZero += v != 0;
+        EXPECT_EQ(nonZero, 0u) << n;
+    }
+}
+
+}  // namespace
+}  // namespace tacklo::detail
