@@ -130,7 +130,9 @@ TEST(Generator, SameSeedSameCatalogueOnAnyThreadCount) {
         o.threads = threads;
         o.climbSteps = 3;
         o.levelCount = 4;
-        o.demoPool = 7;
+        o.demoPool = 10;
+        o.climbStates = 20'000;
+        o.analysisStates = 40'000;
         GeneratedCatalogue c;
         GeneratorReport r;
         std::string error;

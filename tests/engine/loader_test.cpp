@@ -45,9 +45,10 @@ protected:
 };
 
 TEST_F(LoaderTest, CompiledTutorialOneIsTheFixtureEncodingOfItsRows) {
+    // The fixture's table ends with "$"; the compiled one goes on with the other tutorials.
     const std::vector<unsigned char> expected = encodeTable({fixtures::tutorialOne()});
-    ASSERT_EQ(KGenre_TUTORSize, static_cast<int>(expected.size()));
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), KGenre_TUTOR));
+    ASSERT_GT(KGenre_TUTORSize, static_cast<int>(expected.size()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end() - 1, KGenre_TUTOR));
 }
 
 TEST_F(LoaderTest, TutorialOneStandsUprightWithItsTargetTopRight) {
@@ -113,15 +114,17 @@ TEST_F(LoaderTest, PuzzleNumbersOutsideTheTable) {
         {EPuzzleSetTutorial, 1, 7, true},
         {EPuzzleSetTutorial, 0, 7, true},    // below 1 means the first puzzle
         {EPuzzleSetTutorial, -5, 7, true},
-        {EPuzzleSetTutorial, 2, 7, false},   // past the last puzzle
+        {EPuzzleSetTutorial, 7, 7, false},   // past the last puzzle
         {EPuzzleSetTutorial, 1, 0, false},   // a zero seed is refused
-        {EPuzzleSetLevels, 1, 7, false},     // the compiled level table is still empty
-        {EPuzzleSetDemo, 1, 7, false},
+        {EPuzzleSetLevels, 600, 7, true},
+        {EPuzzleSetLevels, 601, 7, false},
+        {EPuzzleSetDemo, 7, 7, true},
+        {EPuzzleSetDemo, 8, 7, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "genre " << c.genre << " puzzle " << c.number << " seed " << c.seed);
         EXPECT_EQ(load(c.genre, c.number, 1, 0, c.seed), c.loads);
-        if (c.loads) {
+        if (c.loads && c.genre == EPuzzleSetTutorial) {
             EXPECT_EQ(state().m_width, 4);
         }
     }

@@ -42,6 +42,7 @@ struct JobSpec {
     int lengthBand;   // lengths from target to target + band score the same
     int minJoins;
     AnalysisLimits limits;
+    uint64_t climbStates;
 };
 
 struct JobResult {
@@ -58,11 +59,11 @@ struct Quick {
     int joins = 0;
 };
 
-Quick quickLook(const Puzzle& b, int maxLength) {
+Quick quickLook(const Puzzle& b, int maxLength, uint64_t maxStates) {
     Quick q;
     if (solvableByTargetAlone(b)) return q;
     SolveOptions o;
-    o.maxStates = kQuickStates;
+    o.maxStates = maxStates;
     const SolveResult r = solvePuzzle(b, o);
     if (r.status != SolveStatus::Solved || r.length < 7 || r.length > maxLength) return q;
     std::vector<int> shapes;
@@ -88,7 +89,7 @@ JobResult runJob(const JobSpec& job, int climbSteps) {
         Quick bestLook;
         for (int draw = 0; draw < 60 && !bestLook.valid; ++draw) {
             if (!maker.randomBoard(rng, best)) continue;
-            bestLook = quickLook(best, job.limits.maxLength);
+            bestLook = quickLook(best, job.limits.maxLength, job.climbStates);
             ++out.boardsSolved;
         }
         if (!bestLook.valid) continue;
@@ -99,7 +100,7 @@ JobResult runJob(const JobSpec& job, int climbSteps) {
             bool changed = false;
             for (int c = 0; c < changes; ++c) changed = maker.mutate(rng, next) || changed;
             if (!changed) continue;
-            const Quick look = quickLook(next, job.limits.maxLength);
+            const Quick look = quickLook(next, job.limits.maxLength, job.climbStates);
             ++out.boardsSolved;
             const int d = distance(job, look);
             if (d <= bestDistance) {
@@ -192,6 +193,8 @@ std::vector<JobSpec> levelJobs(const GeneratorOptions& o, int round, const std::
         if (round >= kPatientRounds) j.targetLength = std::max(8, j.targetLength - 4 * (round - kPatientRounds + 1));
         j.lengthBand = 4;
         j.minJoins = 0;
+        j.climbStates = o.climbStates;
+        j.limits.maxStates = o.analysisStates;
         jobs.push_back(j);
     }
     return jobs;
@@ -210,6 +213,8 @@ std::vector<JobSpec> demoJobs(const GeneratorOptions& o, int round, const std::v
         j.minJoins = 2;
         j.limits.maxSolutions = 3;
         j.limits.maxLength = 65;
+        j.climbStates = o.climbStates;
+        j.limits.maxStates = o.analysisStates;
         jobs.push_back(j);
     }
     return jobs;

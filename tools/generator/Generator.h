@@ -17,6 +17,8 @@ struct GeneratorOptions {
     int climbSteps = 120;  // board changes tried per puzzle while climbing towards its length
     int levelCount = 600;
     int demoPool = 45;      // candidates the 7 demonstration puzzles are chosen from
+    uint64_t climbStates = 150'000;   // larger boards are too slow to climb with
+    uint64_t analysisStates = 400'000;  // and to re-prove on every verification run
     bool progress = false;  // a line on stderr per finished puzzle
 };
 
