@@ -136,26 +136,30 @@ constexpr int kChunk = 128;
 // position by whole multiples lands on the same texels as the general path's running sum.
 template <bool kClamp>
 const std::uint32_t* gather(const Span& s, std::int64_t fu, std::int64_t fv, int n, std::uint32_t* buf) {
+    // Locals, so that the stores into buf need not reload the span each time.
+    const std::uint32_t* texels = s.texels;
+    const std::ptrdiff_t texW = s.texW;
+    const std::int64_t dfu = s.dfu, dfv = s.dfv;
     if constexpr (!kClamp) {
-        if (s.dfv == 0) {
-            const std::uint32_t* row = s.texels + static_cast<std::ptrdiff_t>(fv >> 16) * s.texW;
-            if (s.dfu == 65536) {
+        if (dfv == 0) {
+            const std::uint32_t* row = texels + (fv >> 16) * texW;
+            if (dfu == 65536) {
                 return row + (fu >> 16);
             }
-            for (int i = 0; i < n; ++i, fu += s.dfu) {
+            for (int i = 0; i < n; ++i, fu += dfu) {
                 buf[i] = row[fu >> 16];
             }
             return buf;
         }
     }
-    for (int i = 0; i < n; ++i, fu += s.dfu, fv += s.dfv) {
-        int tu = static_cast<int>(fu >> 16);
-        int tv = static_cast<int>(fv >> 16);
+    for (int i = 0; i < n; ++i, fu += dfu, fv += dfv) {
+        std::int64_t tu = fu >> 16;
+        std::int64_t tv = fv >> 16;
         if constexpr (kClamp) {
-            tu = std::clamp(tu, s.u0, s.u1);
-            tv = std::clamp(tv, s.v0, s.v1);
+            tu = std::clamp<std::int64_t>(tu, s.u0, s.u1);
+            tv = std::clamp<std::int64_t>(tv, s.v0, s.v1);
         }
-        buf[i] = s.texels[static_cast<std::ptrdiff_t>(tv) * s.texW + tu];
+        buf[i] = texels[tv * texW + tu];
     }
     return buf;
 }
@@ -308,6 +312,20 @@ bool paintFast(const Span& span, bool inside, bool textureOpaque, Color4B c) {
 
 #endif
 
+// n copies of value (none when n <= 0). Wide stores: the frame is cleared this way every frame.
+void fillRow(std::uint32_t* out, int n, std::uint32_t value) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= n; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = value;
+    }
+}
+
 // The quad's mapping from pixel centres to the quad's (s, t) and to texels, set up once.
 struct QuadMap {
     double sdx, sdy, tdx, tdy;  // (s, t) per pixel step in x and in y
@@ -435,7 +453,7 @@ void SoftwareRasterizer::fillRect(const PixelBuffer& target, const ClipRect& cli
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
         if (color.a == 255) {
-            std::fill(out + x0, out + std::max(x0, x1), src);
+            fillRow(out + x0, x1 - x0, src);
             continue;
         }
         for (int x = x0; x < x1; ++x) {
@@ -448,6 +466,6 @@ void SoftwareRasterizer::clear(const PixelBuffer& target, Color4B color) {
     const std::uint32_t value = pack(color.r, color.g, color.b, color.a);
     for (int y = 0; y < target.height; ++y) {
         std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-        std::fill(out, out + target.width, value);
+        fillRow(out, target.width, value);
     }
 }
