@@ -26,6 +26,20 @@ Renderer* s_current = nullptr;
 constexpr int kParallelPixels = 256 * 256;
 constexpr unsigned kMaxWorkers = 7;
 
+// Bands a frame is painted in. Bands take different times (sprites crowd some rows), and a
+// thread that finishes early takes the next band: several bands per thread keep the last one
+// short, so that no thread is left waiting long for another. Thinner bands would repeat the
+// setup of every quad they cut for little gain.
+constexpr unsigned kBandsPerThread = 8;
+constexpr int kMinBandRows = 16;
+
+unsigned bandCount(int rows, int pixels, unsigned threads) {
+    if (threads <= 1 || pixels < kParallelPixels) {
+        return 1;
+    }
+    return std::clamp<unsigned>(static_cast<unsigned>(rows / kMinBandRows), 1, threads * kBandsPerThread);
+}
+
 // Cores this process may run on (a CI runner may pin it to fewer than the machine has).
 unsigned usableCores() {
 #ifdef __linux__
@@ -125,7 +139,7 @@ void Renderer::Impl::paintPending() {
     }
     const int rows = buffer.height;
     const int pixels = rows * buffer.width;
-    const unsigned parts = pixels >= kParallelPixels ? std::min<unsigned>(workers->parallelism() * 2, rows) : 1;
+    const unsigned parts = bandCount(rows, pixels, workers->parallelism());
     // Horizontal bands: every pixel belongs to one band, and each band paints the commands in
     // order, so the picture is the same as painting them one by one.
     workers->run(parts, [this, rows, parts](unsigned part) {
