@@ -1,16 +1,22 @@
-// Each puzzle is checked on its own (decoding, properties, engine replay, optimality, drawing),
-// so the work is spread over threads puzzle by puzzle, each thread with an engine of its own.
+// Each puzzle is checked on its own (decoding, properties, engine replay, optimality, drawing,
+// join-shape coverage), so the work is spread over threads puzzle by puzzle, each thread with an
+// engine of its own. What spans puzzles (likeness, ratings, difficulty slots) is checked after.
 #include "tools/catalogue/CatalogueCheck.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/TackloEngine.h"
 #include "tools/catalogue/ShapeCheck.h"
+#include "tools/generator/Likeness.h"
+#include "tools/generator/PuzzleAnalysis.h"
 #include "tools/solver/Solver.h"
 
 namespace tacklo {
@@ -32,6 +38,36 @@ Limits limitsOf(Genre g) {
 // Tutorials 4 to 6 carry a demonstration move instead of a solution.
 bool endsSolved(Genre g, int number) { return g != Genre::Tutorial || number <= 3; }
 
+// Tutorial 1 keeps the bytes it has always had.
+constexpr unsigned char kFirstTutorial[] = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x01, 0x01, 0x00, 0x00,
+    0x00, 0x20, 0x01, 0x01, 0x00, 0x00, 0x00, 0x20, 0x22, 0x25, 0x25, 0x25, 0x01, 0x01, 0x20, 0x25,
+    0x25, 0x25, 0x01, 0x01, 0x20, 0x25, 0x25, 0x25, 0x25, 0x25, 0x20, 0x25, 0x25, 0x25, 0x25, 0x25,
+    0x20, 0x22, 0x23, 0x01, 0x1C, 0x01, 0x1E, 0x01, 0x1E, 0x01, 0x1C, 0x01, 0x1E, 0x21};
+
+// The tutorial puzzles that hide a gem and a creature, and where the engine puts them.
+constexpr int kGemTutorial = 4;
+constexpr int kCreatureTutorial = 5;
+constexpr int kHiddenColumn = 3;
+constexpr int kHiddenRow = 3;
+constexpr int kTutorialGemKind = 3;
+constexpr int kMole = 7;
+
+constexpr double kLowestRating = 0.3;
+constexpr double kHighestRating = 7.0;
+constexpr int kRankedLevels = 600;
+constexpr int kNormalPerDifficulty = 100;
+constexpr int kBonusPerDifficulty = 20;
+const char* const kDifficultyNames[] = {"Novice", "Easy", "Medium", "Hard", "Difficult"};
+// Stored sizes (rows x columns) every difficulty's normal puzzles should mix.
+constexpr std::pair<int, int> kLevelSizes[] = {{4, 5}, {5, 5}, {5, 6}, {5, 7}};
+
+Solution uprightMoves(const Solution& stored) {
+    Solution s;
+    for (const Move& m : stored) s.push_back({m.key, reflected(m.dir)});
+    return s;
+}
+
 signed char uprightDelta(Dir stored) {
     switch (reflected(stored)) {
         case Dir::Left: return -1;
@@ -50,6 +86,7 @@ struct Checker {
     std::vector<std::string> problems;
     long long states = 0;
     double searchSeconds = 0;
+    bool shortOfCoverage = false;
 
     void fail(const std::string& why) { problems.push_back(why); }
 
@@ -73,6 +110,43 @@ struct Checker {
             if (p.tacklo[piece] && cells > 2) fail("tacklo piece " + std::to_string(piece) + " has " + std::to_string(cells) + " cells");
         }
         checkTarget();
+        checkStart();
+    }
+
+    void checkStart() {
+        const Puzzle upright = reflected(puzzle.puzzle);
+        // The tutorial's first lessons move the target piece alone on purpose.
+        if (genre != Genre::Tutorial && solvableByTargetAlone(upright)) fail("solvable by the target piece alone");
+        if (tackloTouching(upright)) fail("two tacklo pieces touch at the start");
+    }
+
+    // Tutorials 4 to 6 show one move each; 4 and 5 hide a gem or a mole at a fixed cell, under a
+    // piece so that moving it uncovers what is there, and keep the target piece off the board.
+    void checkTutorial() {
+        if (number < kGemTutorial) return;
+        if (puzzle.solutions.size() != 1 || puzzle.solutions[0].size() != 1) fail("does not carry a single move");
+        if (number > kCreatureTutorial) return;
+        if (!load()) return;
+        const CGameState& s = engine.m_gameState;
+        for (int r = 1; r <= s.m_height; ++r) {
+            for (int col = 1; col <= s.m_width; ++col) {
+                if (s.m_board[r * kGridStride + col] == 1) {
+                    fail("has a piece 1");
+                    r = s.m_height;
+                    break;
+                }
+            }
+        }
+        const bool gem = number == kGemTutorial;
+        const int kind = gem ? s.m_gemKind : s.m_creatureAKind;
+        const int column = gem ? s.m_gemColumn : s.m_creatureAColumn;
+        const int row = gem ? s.m_gemRow : s.m_creatureARow;
+        const int want = gem ? kTutorialGemKind : kMole;
+        if (kind != want || column != kHiddenColumn || row != kHiddenRow) {
+            fail(std::string(gem ? "gem" : "creature") + " is kind " + std::to_string(kind) + " at column " +
+                 std::to_string(column) + ", row " + std::to_string(row));
+        }
+        if (s.KeyAt(kHiddenRow * kGridStride + kHiddenColumn) == 0) fail("no piece hides column 3, row 3");
     }
 
     void checkTarget() {
@@ -135,7 +209,7 @@ struct Checker {
         }
     }
 
-    void proveAndDraw() {
+    void proveAndDraw(bool coverage) {
         SolveOptions o;
         o.keepGraph = true;
         o.maxStates = 50'000'000;
@@ -157,8 +231,102 @@ struct Checker {
                 break;
             }
         }
+        if (coverage && genre != Genre::Tutorial && r.status == SolveStatus::Solved) measureCoverage(r.graph);
+    }
+
+    void measureCoverage(const SpaceGraph& graph) {
+        std::vector<Solution> upright;
+        for (const Solution& s : puzzle.solutions) upright.push_back(uprightMoves(s));
+        ShapeCoverage c;
+        // A solution that does not replay has been reported already.
+        if (joinShapeCoverage(reflected(puzzle.puzzle), graph, upright, c)) shortOfCoverage = c.covered < c.solvable;
     }
 };
+
+struct Job {
+    Genre genre;
+    int number;
+    EncodedPuzzle puzzle;
+};
+
+std::string nameOf(Genre genre, int number) { return std::string(genreName(genre)) + " " + std::to_string(number); }
+
+// Reported on the later of two alike puzzles, in the order levels, demonstration, tutorial.
+void checkLikeness(const std::vector<Job>& jobs, std::vector<PuzzleFinding>& findings) {
+    std::map<std::string, const Job*> seen;
+    for (const Job& j : jobs) {
+        const auto [at, fresh] = seen.emplace(likeness(reflected(j.puzzle.puzzle)), &j);
+        if (!fresh) findings.push_back({j.genre, j.number, "alike " + nameOf(at->second->genre, at->second->number)});
+    }
+}
+
+void checkFirstTutorial(const TPuzzleCatalogue& catalogue, std::vector<PuzzleFinding>& findings) {
+    const TPuzzleTable& t = catalogue.m_tutorial;
+    const int n = static_cast<int>(sizeof kFirstTutorial);
+    if (t.m_size < n || !std::equal(kFirstTutorial, kFirstTutorial + n, t.m_bytes)) {
+        findings.push_back({Genre::Tutorial, 1, "is not the historic first tutorial, byte for byte"});
+    }
+}
+
+// The generator rates the levels so that the engine's ranking key (rating plus a bias by table
+// place) rises strictly along the table: the ranking is the table order itself.
+void checkRatings(const TPuzzleCatalogue& catalogue, const CTackloEngine& engine, int levels,
+                  std::vector<PuzzleFinding>& findings) {
+    if (catalogue.m_ratingCount != kRankedLevels || levels != kRankedLevels) {
+        findings.push_back({Genre::Levels, 0, std::to_string(catalogue.m_ratingCount) + " ratings for " +
+                                                  std::to_string(levels) + " level puzzles, the game ranks " +
+                                                  std::to_string(kRankedLevels)});
+    }
+    for (int i = 0; i < catalogue.m_ratingCount; ++i) {
+        const double r = catalogue.m_ratings[i];
+        if (!(r >= kLowestRating && r <= kHighestRating)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "rating %g outside %.1f..%.1f", r, kLowestRating, kHighestRating);
+            findings.push_back({Genre::Levels, i + 1, text});
+        }
+    }
+    int departures = 0, first = 0;
+    for (int slot = 1; slot <= engine.m_ratingCount; ++slot) {
+        if (engine.m_ratings[slot - 1].m_puzzleNumber == slot) continue;
+        if (departures++ == 0) first = slot;
+    }
+    if (departures > 0) {
+        findings.push_back({Genre::Levels, 0, "the ranking leaves table order at slot " + std::to_string(first) +
+                                                  " (puzzle " + std::to_string(engine.m_ratings[first - 1].m_puzzleNumber) +
+                                                  "), " + std::to_string(departures) + " slots in all"});
+    }
+}
+
+void checkSizeMix(const CTackloEngine& engine, const std::vector<Job>& jobs, int levels,
+                  std::vector<PuzzleFinding>& findings) {
+    for (int d = 1; d <= 5; ++d) {
+        std::set<std::pair<int, int>> sizes;
+        for (int level = 1; level <= kNormalPerDifficulty; ++level) {
+            int number = 0;
+            double rating = 0;
+            if (!engine.Px_SetPuzzle(d, level, kNormalPerDifficulty, kBonusPerDifficulty, 0, number, rating)) continue;
+            if (number < 1 || number > levels) continue;
+            const Puzzle& p = jobs[static_cast<size_t>(number - 1)].puzzle.puzzle;
+            sizes.insert({p.height, p.width});
+        }
+        for (const auto& [rows, cols] : kLevelSizes) {
+            if (sizes.count({rows, cols})) continue;
+            findings.push_back({Genre::Levels, 0, std::string(kDifficultyNames[d - 1]) + " normal puzzles have no " +
+                                                      std::to_string(rows) + " x " + std::to_string(cols) + " board"});
+        }
+    }
+}
+
+void checkAcross(const TPuzzleCatalogue& catalogue, const std::vector<Job>& jobs, std::vector<PuzzleFinding>& findings) {
+    const int levels = static_cast<int>(
+        std::count_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.genre == Genre::Levels; }));
+    checkLikeness(jobs, findings);
+    checkFirstTutorial(catalogue, findings);
+    auto engine = std::make_unique<CTackloEngine>();
+    engine->setCatalogue(catalogue);
+    checkRatings(catalogue, *engine, levels, findings);
+    checkSizeMix(*engine, jobs, levels, findings);
+}
 
 }  // namespace
 
@@ -171,6 +339,13 @@ const char* genreName(Genre genre) {
     return "?";
 }
 
+int firstSolutionJoins(const EncodedPuzzle& puzzle) {
+    if (puzzle.solutions.empty()) return 0;
+    std::vector<int> shapes;
+    int joins = 0;
+    return formedShapes(reflected(puzzle.puzzle), uprightMoves(puzzle.solutions[0]), shapes, joins) ? joins : 0;
+}
+
 bool decodeGenre(const TPuzzleCatalogue& catalogue, Genre genre, std::vector<EncodedPuzzle>& out, std::string& error) {
     const TPuzzleTable& t = catalogue.table(static_cast<int>(genre));
     return decodeTable(t.m_bytes, static_cast<size_t>(t.m_size), out, error);
@@ -178,11 +353,6 @@ bool decodeGenre(const TPuzzleCatalogue& catalogue, Genre genre, std::vector<Enc
 
 bool verifyCatalogue(const TPuzzleCatalogue& catalogue, int threads, CatalogueReport& report) {
     const auto t0 = std::chrono::steady_clock::now();
-    struct Job {
-        Genre genre;
-        int number;
-        EncodedPuzzle puzzle;
-    };
     std::vector<Job> jobs;
     for (Genre g : {Genre::Levels, Genre::Demo, Genre::Tutorial}) {
         std::vector<EncodedPuzzle> puzzles;
@@ -193,21 +363,28 @@ bool verifyCatalogue(const TPuzzleCatalogue& catalogue, int threads, CatalogueRe
         }
         for (size_t i = 0; i < puzzles.size(); ++i) jobs.push_back({g, static_cast<int>(i + 1), std::move(puzzles[i])});
     }
+    report.demoJoins.assign(static_cast<size_t>(std::count_if(
+                                jobs.begin(), jobs.end(), [](const Job& j) { return j.genre == Genre::Demo; })),
+                            0);
+    checkAcross(catalogue, jobs, report.findings);
     std::atomic<size_t> next{0};
     std::mutex lock;
     auto work = [&] {
         auto engine = std::make_unique<CTackloEngine>();
         engine->setCatalogue(catalogue);
         for (size_t j = next++; j < jobs.size(); j = next++) {
-            Checker c{jobs[j].genre, jobs[j].number, jobs[j].puzzle, *engine, {}, 0, 0};
+            Checker c{jobs[j].genre, jobs[j].number, jobs[j].puzzle, *engine, {}, 0, 0, false};
             c.checkBoard();
             c.checkSolutionCounts();
             c.replaySolutions();
-            c.proveAndDraw();
+            if (c.genre == Genre::Tutorial) c.checkTutorial();
+            c.proveAndDraw(true);
             const std::lock_guard<std::mutex> hold(lock);
             report.statesExplored += c.states;
             report.slowestSeconds = std::max(report.slowestSeconds, c.searchSeconds);
             for (const std::string& p : c.problems) report.findings.push_back({c.genre, c.number, p});
+            if (c.genre == Genre::Demo) report.demoJoins[static_cast<size_t>(c.number - 1)] = firstSolutionJoins(c.puzzle);
+            if (c.shortOfCoverage) report.shortOfCoverage.push_back({c.genre, c.number});
         }
     };
     std::vector<std::thread> pool;
@@ -215,7 +392,10 @@ bool verifyCatalogue(const TPuzzleCatalogue& catalogue, int threads, CatalogueRe
     for (std::thread& t : pool) t.join();
     report.puzzles = static_cast<int>(jobs.size());
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::sort(report.findings.begin(), report.findings.end(), [](const PuzzleFinding& a, const PuzzleFinding& b) {
+    std::stable_sort(report.findings.begin(), report.findings.end(), [](const PuzzleFinding& a, const PuzzleFinding& b) {
+        return std::tie(a.genre, a.number) < std::tie(b.genre, b.number);
+    });
+    std::sort(report.shortOfCoverage.begin(), report.shortOfCoverage.end(), [](const PuzzleRef& a, const PuzzleRef& b) {
         return std::tie(a.genre, a.number) < std::tie(b.genre, b.number);
     });
     return report.findings.empty();

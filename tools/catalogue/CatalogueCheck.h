@@ -1,6 +1,7 @@
 // Verification of a compiled catalogue: the properties every puzzle must have, every stored
-// solution replayed through the engine, the first one re-proved optimal by the solver, and
-// every position reachable from the start drawable with the engine's shapes.
+// solution replayed through the engine, the first one re-proved optimal by the solver, every
+// position reachable from the start drawable with the engine's shapes, and what holds across
+// puzzles: no two alike, the ratings and their ranking, and a mix of board sizes per difficulty.
 #pragma once
 
 #include <string>
@@ -21,8 +22,18 @@ struct PuzzleFinding {
     std::string problem;
 };
 
+struct PuzzleRef {
+    Genre genre;
+    int number;
+};
+
 struct CatalogueReport {
     int puzzles = 0;
+    std::vector<int> demoJoins;  // joining moves of each demonstration puzzle's first solution
+    // Puzzles (levels and demonstrations) whose stored solutions leave some join shape unformed
+    // that a path still reaching the target could form; a lack, not a fault, as the number and
+    // length of stored solutions are capped.
+    std::vector<PuzzleRef> shortOfCoverage;
     long long statesExplored = 0;
     double seconds = 0;
     double slowestSeconds = 0;  // the longest single search
@@ -32,6 +43,9 @@ struct CatalogueReport {
 // Decodes one table of the catalogue.
 [[nodiscard]] bool decodeGenre(const TPuzzleCatalogue& catalogue, Genre genre, std::vector<EncodedPuzzle>& out,
                                std::string& error);
+
+// Joining moves of the first stored solution as it replays (0 without one or when it breaks off).
+[[nodiscard]] int firstSolutionJoins(const EncodedPuzzle& puzzle);
 
 // Checks every puzzle on `threads` threads; true when nothing was found.
 [[nodiscard]] bool verifyCatalogue(const TPuzzleCatalogue& catalogue, int threads, CatalogueReport& report);

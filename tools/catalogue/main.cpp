@@ -1,4 +1,5 @@
 // The `puzzles` command: solve, show, verify and summarise the puzzle catalogue.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,12 @@ int verify(const Args& a) {
     for (const PuzzleFinding& f : report.findings) {
         std::printf("%s %d: %s\n", genreName(f.genre), f.number, f.problem.c_str());
     }
+    std::printf("demonstration joins in the first solution:");
+    for (size_t i = 0; i < report.demoJoins.size(); ++i) std::printf(" %zu:%d", i + 1, report.demoJoins[i]);
+    const auto levelsShort = std::count_if(report.shortOfCoverage.begin(), report.shortOfCoverage.end(),
+                                           [](const PuzzleRef& r) { return r.genre == Genre::Levels; });
+    std::printf("\n%zu puzzles (%td levels) short of forming every join shape that can still reach the target\n",
+                report.shortOfCoverage.size(), levelsShort);
     std::printf("%d puzzles, %zu problems, %lld positions explored, slowest search %.3f s, %.2f s on %d threads\n",
                 report.puzzles, report.findings.size(), report.statesExplored, report.slowestSeconds, report.seconds,
                 a.threads);
@@ -209,6 +216,13 @@ void difficultyStats(const std::vector<EncodedPuzzle>& levels) {
     }
 }
 
+// The joins a demonstration shows while it plays its first solution.
+void demoJoins(const std::vector<EncodedPuzzle>& demo) {
+    std::printf("%-16s", "demo joins");
+    for (size_t i = 0; i < demo.size(); ++i) std::printf(" %zu:%d", i + 1, firstSolutionJoins(demo[i]));
+    std::printf("\n");
+}
+
 int stats() {
     for (Genre g : {Genre::Levels, Genre::Demo, Genre::Tutorial}) {
         std::vector<EncodedPuzzle> table;
@@ -224,6 +238,7 @@ int stats() {
         }
         all.print(genreName(g), g == Genre::Levels);
         if (g == Genre::Levels) difficultyStats(table);
+        if (g == Genre::Demo) demoJoins(table);
     }
     return 0;
 }

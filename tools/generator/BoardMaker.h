@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/generator/Likeness.h"
 #include "tools/solver/Puzzle.h"
 
 namespace tacklo {
@@ -62,13 +63,5 @@ private:
     std::vector<Shape> m_shapes;
     int m_totalWeight = 0;
 };
-
-// Numbers the pieces 2.. in order of their first cell (piece 1 stays), so equal boards are equal.
-void renumber(Puzzle& board);
-// The board and target mirrored left to right.
-[[nodiscard]] Puzzle mirrored(const Puzzle& board);
-// A text that is the same for two boards exactly when they are alike: the same layout of
-// shapes and tacklo pieces and the same target, in either hand.
-[[nodiscard]] std::string likeness(const Puzzle& board);
 
 }  // namespace tacklo

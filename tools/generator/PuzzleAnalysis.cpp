@@ -77,6 +77,28 @@ struct JoinCandidate {
     uint32_t to;
 };
 
+// For every announced join shape that a path still reaching the target can form, the shortest
+// such path, as the joining move (from, to) on it.
+std::map<int, JoinCandidate> shortestJoinPaths(const SpaceGraph& g, const std::vector<uint32_t>& dist) {
+    // Far fewer classes than joining edges, so each class is looked up in the shape table once.
+    std::vector<int> shapeOf(g.classes.size());
+    for (size_t k = 0; k < g.classes.size(); ++k) shapeOf[k] = classifyGroup(g.classes[k]);
+    std::map<int, JoinCandidate> best;
+    for (uint32_t s = 0; s < g.stateCount; ++s) {
+        if (dist[s] == kFar) continue;
+        for (uint32_t e = g.edgeBegin[s]; e < g.edgeBegin[s + 1]; ++e) {
+            if (g.edgeJoin[e] == SpaceGraph::kNoJoin) continue;
+            const uint32_t t = g.edgeTo[e];
+            const int shape = shapeOf[g.edgeJoin[e]];
+            if (dist[t] == kFar || shape < 0 || shape >= kAnnouncedShapes) continue;
+            const uint32_t len = g.depth[s] + 1u + dist[t];
+            auto it = best.find(shape);
+            if (it == best.end() || len < it->second.length) best[shape] = {len, s, t};
+        }
+    }
+    return best;
+}
+
 class Analyser {
 public:
     Analyser(const Puzzle& p, const AnalysisLimits& l) : m_puzzle(p), m_limits(l) {}
@@ -119,18 +141,10 @@ private:
             for (uint32_t e = g.edgeBegin[s]; e < g.edgeBegin[s + 1]; ++e) {
                 if (g.edgeJoin[e] == SpaceGraph::kNoJoin) continue;
                 ++joinsLive;
-                const uint32_t t = g.edgeTo[e];
-                if (dist[t] == kFar) {
-                    ++joinsLost;
-                    continue;
-                }
-                const int shape = classifyGroup(g.classes[g.edgeJoin[e]]);
-                if (shape < 0 || shape >= kAnnouncedShapes) continue;
-                const uint32_t len = g.depth[s] + 1u + dist[t];
-                auto it = m_best.find(shape);
-                if (it == m_best.end() || len < it->second.length) m_best[shape] = {len, s, t};
+                joinsLost += dist[g.edgeTo[e]] == kFar ? 1 : 0;
             }
         }
+        m_best = shortestJoinPaths(g, dist);
         m_out.deadShare = static_cast<double>(dead) / g.stateCount;
         m_out.trapShare = joinsLive ? static_cast<double>(joinsLost) / static_cast<double>(joinsLive) : 0.0;
         m_out.solvableShapes = static_cast<int>(m_best.size());
@@ -213,6 +227,22 @@ bool formedShapes(const Puzzle& upright, const Solution& moves, std::vector<int>
         if (shape >= 0 && shape < kAnnouncedShapes) found.insert(shape);
     }
     shapes.assign(found.begin(), found.end());
+    return true;
+}
+
+bool joinShapeCoverage(const Puzzle& upright, const SpaceGraph& graph, const std::vector<Solution>& solutions,
+                       ShapeCoverage& out) {
+    const std::map<int, JoinCandidate> best = shortestJoinPaths(graph, distanceToGoal(graph));
+    std::set<int> formed;
+    for (const Solution& s : solutions) {
+        std::vector<int> shapes;
+        int joins = 0;
+        if (!formedShapes(upright, s, shapes, joins)) return false;
+        formed.insert(shapes.begin(), shapes.end());
+    }
+    out.solvable = static_cast<int>(best.size());
+    out.covered = 0;
+    for (const auto& [shape, path] : best) out.covered += formed.count(shape) ? 1 : 0;
     return true;
 }
 

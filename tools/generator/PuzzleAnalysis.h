@@ -9,6 +9,7 @@
 
 #include "tools/solver/Puzzle.h"
 #include "tools/solver/PuzzleCodec.h"
+#include "tools/solver/Solver.h"
 
 namespace tacklo {
 
@@ -38,6 +39,18 @@ struct PuzzleAnalysis {
 // The join shapes (shape indices the engine could announce) at the end of a solution, and the
 // number of its joining moves; false when a move is illegal.
 [[nodiscard]] bool formedShapes(const Puzzle& upright, const Solution& moves, std::vector<int>& shapes, int& joins);
+
+// How many join shapes a stored set of solutions forms out of all those that some path still
+// reaching the target can form.
+struct ShapeCoverage {
+    int solvable = 0;
+    int covered = 0;
+};
+
+// The coverage on a move graph of the whole reachable space (as the solver keeps it); false when
+// a solution does not replay.
+[[nodiscard]] bool joinShapeCoverage(const Puzzle& upright, const SpaceGraph& graph,
+                                     const std::vector<Solution>& solutions, ShapeCoverage& out);
 
 // True when the target piece can reach its target with every other piece left where it is.
 [[nodiscard]] bool solvableByTargetAlone(const Puzzle& upright);
