@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TACKLO_RASTER_AVX2 1
+#endif
 
 namespace {
 
@@ -257,6 +261,86 @@ void blendRun(std::uint32_t* out, const std::uint32_t* src, int n, __m128i param
     }
 }
 
+#if defined(TACKLO_RASTER_AVX2)
+
+// The same blends eight pixels at a time where the processor has AVX2, chosen when the program
+// runs. The 256-bit unpacks and packs work within each 128-bit half, so the pixel order holds.
+
+#define TACKLO_AVX2 __attribute__((target("avx2")))
+
+TACKLO_AVX2 inline __m256i mixRound8(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+TACKLO_AVX2 inline __m256i tintRound8(__m256i x) {
+    const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+template <Blend kBlend>
+TACKLO_AVX2 inline __m256i blendHalf8(__m256i src, __m256i dst, __m256i param) {
+    if constexpr (kBlend == Blend::Tinted) {
+        src = tintRound8(_mm256_mullo_epi16(src, param));
+    }
+    const __m256i a = kBlend == Blend::ConstAlpha
+                          ? param
+                          : _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return mixRound8(_mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, ia)));
+}
+
+template <Blend kBlend>
+TACKLO_AVX2 inline void paintEight(std::uint32_t* out, __m256i src, __m256i param) {
+    auto* where = reinterpret_cast<__m256i*>(out);
+    if constexpr (kBlend == Blend::Copy) {
+        _mm256_storeu_si256(where, src);
+        return;
+    }
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    if constexpr (kBlend == Blend::TexelAlpha || kBlend == Blend::Tinted) {
+        const __m256i alpha = _mm256_and_si256(src, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1) {
+            return;
+        }
+        if (kBlend == Blend::TexelAlpha && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+            _mm256_storeu_si256(where, src);
+            return;
+        }
+    }
+    const __m256i dst = _mm256_loadu_si256(where);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = blendHalf8<kBlend>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), param);
+    const __m256i hi = blendHalf8<kBlend>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), param);
+    _mm256_storeu_si256(where, _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaMask));
+}
+
+// Eight at a time, then the last up to seven pixels four-wide.
+template <Blend kBlend>
+TACKLO_AVX2 void blendRunAvx2(std::uint32_t* out, const std::uint32_t* src, int n, __m128i param) {
+    const __m256i wide = _mm256_broadcastsi128_si256(param);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        paintEight<kBlend>(out + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), wide);
+    }
+    blendRun<kBlend>(out + i, src + i, n - i, param);
+}
+
+const bool s_avx2 = __builtin_cpu_supports("avx2");
+
+template <Blend kBlend>
+void blendRunBest(std::uint32_t* out, const std::uint32_t* src, int n, __m128i param) {
+    s_avx2 ? blendRunAvx2<kBlend>(out, src, n, param) : blendRun<kBlend>(out, src, n, param);
+}
+
+#else
+
+template <Blend kBlend>
+void blendRunBest(std::uint32_t* out, const std::uint32_t* src, int n, __m128i param) {
+    blendRun<kBlend>(out, src, n, param);
+}
+
+#endif
+
 template <Blend kBlend, bool kClamp>
 void paintFastSpan(const Span& s, __m128i param) {
     alignas(16) std::uint32_t buf[kChunk];
@@ -264,7 +348,7 @@ void paintFastSpan(const Span& s, __m128i param) {
     std::int64_t fv = s.fv;
     for (int x = s.x0; x < s.x1; x += kChunk) {
         const int n = std::min(kChunk, s.x1 - x);
-        blendRun<kBlend>(s.out + x, gather<kClamp>(s, fu, fv, n, buf), n, param);
+        blendRunBest<kBlend>(s.out + x, gather<kClamp>(s, fu, fv, n, buf), n, param);
         fu += s.dfu * n;
         fv += s.dfv * n;
     }
