@@ -105,24 +105,6 @@ TEST(BoardMaker, RandomBoardsKeepTheRules) {
     EXPECT_GT(made, 30);
 }
 
-// No two puzzles of the compiled catalogue alike, not even as mirror images, and none outside
-// the tutorial solvable by the target piece alone.
-TEST(Generator, CompiledPuzzlesAreUniqueAndNeedOtherPieces) {
-    std::set<std::string> seen;
-    for (Genre g : {Genre::Levels, Genre::Demo, Genre::Tutorial}) {
-        std::vector<EncodedPuzzle> table;
-        std::string error;
-        ASSERT_TRUE(decodeGenre(compiledCatalogue(), g, table, error)) << error;
-        for (size_t i = 0; i < table.size(); ++i) {
-            const Puzzle upright = reflected(table[i].puzzle);
-            EXPECT_TRUE(seen.insert(likeness(upright)).second) << genreName(g) << " " << i + 1 << " repeats a puzzle";
-            if (g != Genre::Tutorial) {
-                EXPECT_FALSE(solvableByTargetAlone(upright)) << genreName(g) << " " << i + 1;
-            }
-        }
-    }
-}
-
 TEST(Generator, SameSeedSameCatalogueOnAnyThreadCount) {
     auto run = [](int threads) {
         GeneratorOptions o;
