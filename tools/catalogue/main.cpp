@@ -37,7 +37,8 @@ const std::map<std::string, const char*> kHelp = {
     {"show", "usage: puzzles show --puzzle N [--genre levels|demo|tutorial]\n"},
     {"verify", "usage: puzzles verify [--threads T]\n"
                "Exit status 0 only when every property holds, every stored solution replays in the\n"
-               "engine and every first solution is optimal.\n"},
+               "engine and every first solution is optimal. Also prints the joins of each demonstration's\n"
+               "first solution and how many puzzles leave some reachable join shape unformed.\n"},
     {"stats", "usage: puzzles stats\n"
               "Per table and per difficulty (the slots the game gives the ranked level puzzles): board sizes,\n"
               "optimal lengths, ratings, piece and tacklo counts, stored solutions.\n"},
