@@ -2,8 +2,6 @@
 // test, and that a run depends on its seed only, not on the number of threads.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "engine/data/Catalogue.h"
 #include "tools/catalogue/CatalogueCheck.h"
 #include "tools/generator/BoardMaker.h"
