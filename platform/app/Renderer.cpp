@@ -26,18 +26,20 @@ Renderer* s_current = nullptr;
 constexpr int kParallelPixels = 256 * 256;
 constexpr unsigned kMaxWorkers = 7;
 
-// Bands a frame is painted in. Bands take different times (sprites crowd some rows), and a
-// thread that finishes early takes the next band: several bands per thread keep the last one
-// short, so that no thread is left waiting long for another. Thinner bands would repeat the
-// setup of every quad they cut for little gain.
+// Bands a frame is painted in. A band small enough to stay in a core's cache while all its
+// sprites are painted saves trips to memory, even on one thread. With several threads, bands
+// take different times (sprites crowd some rows) and a thread that finishes early takes the next
+// one: several bands per thread keep the last one short, so that no thread is left waiting long
+// for another. Thinner bands would repeat the setup of every quad they cut for little gain.
+constexpr int kCacheBandPixels = 96 * 1024;
 constexpr unsigned kBandsPerThread = 8;
 constexpr int kMinBandRows = 16;
 
 unsigned bandCount(int rows, int pixels, unsigned threads) {
-    if (threads <= 1 || pixels < kParallelPixels) {
-        return 1;
-    }
-    return std::clamp<unsigned>(static_cast<unsigned>(rows / kMinBandRows), 1, threads * kBandsPerThread);
+    const unsigned forCache = static_cast<unsigned>(pixels / kCacheBandPixels);
+    const unsigned forThreads = threads > 1 && pixels >= kParallelPixels ? threads * kBandsPerThread : 1;
+    const unsigned most = static_cast<unsigned>(std::max(1, rows / kMinBandRows));
+    return std::clamp(std::max(forCache, forThreads), 1u, most);
 }
 
 // Cores this process may run on (a CI runner may pin it to fewer than the machine has).
