@@ -91,6 +91,11 @@ struct Renderer::Impl {
     std::unique_ptr<WorkerPool> workers;
 
     void paint(const SoftCommand& c, const ClipRect& band) const;
+    // Whether c paints over every pixel of the band, so that nothing before it shows there.
+    [[nodiscard]] bool hides(const SoftCommand& c, const ClipRect& band) const;
+    // The first pending command that shows in the band: a full-screen background spares the
+    // clear and everything else beneath it.
+    [[nodiscard]] std::size_t firstShown(const ClipRect& band) const;
     void paintPending();
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -134,6 +139,28 @@ void Renderer::Impl::paint(const SoftCommand& c, const ClipRect& rows) const {
     }
 }
 
+bool Renderer::Impl::hides(const SoftCommand& c, const ClipRect& band) const {
+    // An opaque texture at full opacity writes its pixels whatever was under them.
+    if (!c.texture || !c.texture->isOpaque() || c.color.a != 255) {
+        return false;
+    }
+    if (c.clip.x0 > band.x0 || c.clip.y0 > band.y0 || c.clip.x1 < band.x1 || c.clip.y1 < band.y1 ||
+        c.minY > band.y0 || c.maxY < band.y1) {
+        return false;
+    }
+    return SoftwareRasterizer::quadCovers(band, c.texture->getPixelsWide(), c.texture->getPixelsHigh(), c.corners,
+                                          c.uv);
+}
+
+std::size_t Renderer::Impl::firstShown(const ClipRect& band) const {
+    for (std::size_t i = pending.size(); i-- > 1;) {
+        if (hides(pending[i], band)) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 void Renderer::Impl::paintPending() {
     if (pending.empty() || !buffer.pixels) {
         pending.clear();
@@ -148,8 +175,8 @@ void Renderer::Impl::paintPending() {
         ClipRect band{0, 0, buffer.width, 0};
         band.y0 = static_cast<int>(static_cast<long>(rows) * part / parts);
         band.y1 = static_cast<int>(static_cast<long>(rows) * (part + 1) / parts);
-        for (const SoftCommand& c : pending) {
-            paint(c, band);
+        for (std::size_t i = firstShown(band); i < pending.size(); ++i) {
+            paint(pending[i], band);
         }
     });
     pending.clear();

@@ -528,6 +528,38 @@ void SoftwareRasterizer::drawQuad(const PixelBuffer& target, const ClipRect& cli
     }
 }
 
+bool SoftwareRasterizer::quadCovers(const ClipRect& area, int texW, int texH, const Vec2 corners[4],
+                                    const Vec2 uv[4]) {
+    if (texW <= 0 || texH <= 0 || area.x0 >= area.x1 || area.y0 >= area.y1) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) {
+            return false;
+        }
+    }
+    QuadMap m{};
+    if (!mapQuad(corners, uv, texW, texH, m)) {
+        return false;
+    }
+    float minY = corners[0].y, maxY = corners[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minY = std::min(minY, corners[i].y);
+        maxY = std::max(maxY, corners[i].y);
+    }
+    if (area.y0 < static_cast<int>(std::floor(minY)) || area.y1 > static_cast<int>(std::ceil(maxY))) {
+        return false;
+    }
+    // The same spans drawQuad paints, row by row.
+    Span span{};
+    for (int y = area.y0; y < area.y1; ++y) {
+        if (!spanOfRow(m, area, y, span) || span.x0 > area.x0 || span.x1 < area.x1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void SoftwareRasterizer::fillRect(const PixelBuffer& target, const ClipRect& clip, const Rect& rect, Color4B color) {
     const int x0 = std::max(clip.x0, static_cast<int>(std::lround(rect.minX())));
     const int x1 = std::min(clip.x1, static_cast<int>(std::lround(rect.maxX())));

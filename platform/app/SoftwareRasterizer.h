@@ -36,6 +36,10 @@ public:
     static void drawQuad(const PixelBuffer& target, const ClipRect& clip, const std::uint32_t* texels, int texW,
                          int texH, bool textureOpaque, const Vec2 corners[4], const Vec2 uv[4], Color4B color,
                          QuadPath path = QuadPath::Fast);
+    // Whether every pixel of `area` has its centre inside the quad, so that drawQuad would paint
+    // all of them (within a clip holding `area`).
+    [[nodiscard]] static bool quadCovers(const ClipRect& area, int texW, int texH, const Vec2 corners[4],
+                                         const Vec2 uv[4]);
     static void fillRect(const PixelBuffer& target, const ClipRect& clip, const Rect& rect, Color4B color);
     static void clear(const PixelBuffer& target, Color4B color);
 };

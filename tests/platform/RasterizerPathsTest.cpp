@@ -194,3 +194,44 @@ TEST(RasterizerPaths, OpaqueTextureAtFullOpacityCopiesItsTexels) {
         }
     }
 }
+
+TEST(RasterizerPaths, CoverMeansEveryPixelOfTheAreaIsPainted) {
+    // Quads whose edges lie on, just inside or just outside the area's edges, slightly turned or
+    // mirrored: quadCovers must agree with what drawQuad paints inside the area.
+    std::mt19937 rng(seedForRun());
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float nudges[] = {0.0f, 0.49f, 0.5f, 0.51f, 1.0f, -0.49f, -0.5f, -0.51f, -1.0f};
+    auto nudge = [&] { return nudges[std::uniform_int_distribution<int>(0, 8)(rng)]; };
+    const std::uint32_t texel = 0xff00ff00u;
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    int covered = 0, uncovered = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const ClipRect area{10 + i % 7, 5 + i % 5, 200 + i % 11, 30 + i % 3};
+        const float x0 = static_cast<float>(area.x0) + nudge(), x1 = static_cast<float>(area.x1) + nudge();
+        const float y0 = static_cast<float>(area.y0) + nudge(), y1 = static_cast<float>(area.y1) + nudge();
+        const float turn = i % 3 == 0 ? (unit(rng) - 0.5f) * 0.002f : 0.0f;
+        const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        auto place = [&](float x, float y) {
+            return Vec2(cx + (x - cx) - turn * (y - cy), cy + (y - cy) + turn * (x - cx));
+        };
+        Vec2 corners[4] = {place(x0, y1), place(x1, y1), place(x0, y0), place(x1, y0)};
+        if (i % 4 == 1) {
+            std::swap(corners[0], corners[1]);  // mirrored
+            std::swap(corners[2], corners[3]);
+        }
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kTargetW) * kTargetH, 0u);
+        const PixelBuffer buffer{pixels.data(), kTargetW, kTargetH, kTargetW, true};
+        SoftwareRasterizer::drawQuad(buffer, area, &texel, 1, 1, true, corners, uv, Color4B(255, 255, 255, 255));
+        bool all = true;
+        for (int y = area.y0; y < area.y1; ++y) {
+            for (int x = area.x0; x < area.x1; ++x) {
+                all = all && pixels[static_cast<std::size_t>(y) * kTargetW + x] == texel;
+            }
+        }
+        ASSERT_EQ(SoftwareRasterizer::quadCovers(area, 1, 1, corners, uv), all) << "case " << i;
+        (all ? covered : uncovered) += 1;
+    }
+    // Both answers must come up often, or the agreement proves little.
+    EXPECT_GT(covered, 200);
+    EXPECT_GT(uncovered, 200);
+}
