@@ -325,7 +325,49 @@ TACKLO_AVX2 void blendRunAvx2(std::uint32_t* out, const std::uint32_t* src, int 
     blendRun<kBlend>(out + i, src + i, n - i, param);
 }
 
+// Eight texels per gather instruction, for spans that read across the texture's rows (turned
+// quads). Positions are worked out in 32-bit lanes: every position of an unclamped span lies in
+// the texture, so it fits (see wideGatherFits) and wrapping lane arithmetic still lands on it.
+TACKLO_AVX2 const std::uint32_t* gatherAvx2(const Span& s, std::int64_t fu, std::int64_t fv, int n,
+                                            std::uint32_t* buf) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i du = _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(s.dfu)));
+    const __m256i dv = _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(s.dfv)));
+    const __m256i width = _mm256_set1_epi32(s.texW);
+    const auto* texels = reinterpret_cast<const int*>(s.texels);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const auto u = static_cast<int>(fu + s.dfu * i);
+        const auto v = static_cast<int>(fv + s.dfv * i);
+        const __m256i tu = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(u), du), 16);
+        const __m256i tv = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(v), dv), 16);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(tv, width), tu);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), _mm256_i32gather_epi32(texels, index, 4));
+    }
+    for (std::int64_t u = fu + s.dfu * i, v = fv + s.dfv * i; i < n; ++i, u += s.dfu, v += s.dfv) {
+        buf[i] = s.texels[(v >> 16) * s.texW + (u >> 16)];
+    }
+    return buf;
+}
+
+// Whether texel positions (16.16) and indices of the span's region fit 32-bit lanes.
+bool wideGatherFits(const Span& s) {
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    const std::int64_t rows = s.v1 + 1;
+    return std::int64_t{s.texW} * 65536 <= kLimit && rows * 65536 <= kLimit && rows * s.texW <= kLimit;
+}
+
 const bool s_avx2 = __builtin_cpu_supports("avx2");
+
+template <bool kClamp>
+const std::uint32_t* gatherBest(const Span& s, std::int64_t fu, std::int64_t fv, int n, std::uint32_t* buf) {
+    if constexpr (!kClamp) {
+        if (s_avx2 && s.dfv != 0 && wideGatherFits(s)) {
+            return gatherAvx2(s, fu, fv, n, buf);
+        }
+    }
+    return gather<kClamp>(s, fu, fv, n, buf);
+}
 
 template <Blend kBlend>
 void blendRunBest(std::uint32_t* out, const std::uint32_t* src, int n, __m128i param) {
@@ -333,6 +375,11 @@ void blendRunBest(std::uint32_t* out, const std::uint32_t* src, int n, __m128i p
 }
 
 #else
+
+template <bool kClamp>
+const std::uint32_t* gatherBest(const Span& s, std::int64_t fu, std::int64_t fv, int n, std::uint32_t* buf) {
+    return gather<kClamp>(s, fu, fv, n, buf);
+}
 
 template <Blend kBlend>
 void blendRunBest(std::uint32_t* out, const std::uint32_t* src, int n, __m128i param) {
@@ -348,7 +395,7 @@ void paintFastSpan(const Span& s, __m128i param) {
     std::int64_t fv = s.fv;
     for (int x = s.x0; x < s.x1; x += kChunk) {
         const int n = std::min(kChunk, s.x1 - x);
-        blendRunBest<kBlend>(s.out + x, gather<kClamp>(s, fu, fv, n, buf), n, param);
+        blendRunBest<kBlend>(s.out + x, gatherBest<kClamp>(s, fu, fv, n, buf), n, param);
         fu += s.dfu * n;
         fv += s.dfv * n;
     }
