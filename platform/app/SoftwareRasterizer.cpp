@@ -42,7 +42,7 @@ inline std::uint32_t blend(std::uint32_t src, std::uint32_t a, std::uint32_t dst
 }
 
 // Solves lo <= s0 + ds * x < hi for x over [xa, xb); narrows [xa, xb).
-void narrow(double s0, double ds, double& xa, double& xb) {
+inline void narrow(double s0, double ds, double& xa, double& xb) {
     if (ds == 0.0) {
         if (s0 < 0.0 || s0 >= 1.0) {
             xb = xa;  // empty
