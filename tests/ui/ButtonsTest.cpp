@@ -5,7 +5,7 @@
 
 #include "ui/Button.h"
 #include "ui/ButtonManager.h"
-#include "ui/Spectrum.h"
+#include "ui/ParticleBurst.h"
 #include "ui/TLabel.h"
 #include "ui/TLayer.h"
 #include "ui/TSprite.h"

@@ -1,4 +1,4 @@
-// A burst of spinning sprites that fly out from a point and fade, each particle at its own
+// `_spectrum`: a burst of spinning sprites that fly out from a point and fade, each particle at its own
 // pace; the level end screen throws one around the medal.
 #pragma once
 

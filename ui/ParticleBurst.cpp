@@ -1,5 +1,5 @@
 // The particle burst.
-#include "ui/Spectrum.h"
+#include "ui/ParticleBurst.h"
 
 #include "ui/TLayer.h"
 #include "ui/TSprite.h"
