@@ -2,6 +2,8 @@
 // board, with and without joins, in both of its search engines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -166,6 +168,59 @@ TEST(Solver, MatchesPlainSearchOnRandomPuzzles) {
         }
     }
     EXPECT_GT(checked, 200);
+}
+
+// A position of a graph as sorted (first cell, shape and kind) pairs, comparable across engines
+// whose class numbers differ.
+using Placed = std::vector<std::pair<int, std::vector<int>>>;
+Placed placedOf(const SpaceGraph& g, uint32_t s) {
+    Placed out;
+    for (const auto& [cell, cls] : placementsOf(g, s)) {
+        const GroupClass& c = g.classes[cls];
+        std::vector<int> shape{c.kind};
+        shape.insert(shape.end(), c.rows.begin(), c.rows.end());
+        shape.insert(shape.end(), c.cols.begin(), c.cols.end());
+        out.push_back({cell, shape});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every position's moves, as the positions they lead to, from the join-free engine and from the
+// general one: a move the bit-parallel generator misses, invents or sends to the wrong cell shows.
+TEST(Solver, JoinFreeMovesMatchGeneralSearchOnRandomPuzzles) {
+    const unsigned seed = std::random_device{}();
+    std::printf("random join-free graphs seed %u\n", seed);
+    std::mt19937 rng(seed);
+    for (int i = 0; i < 60; ++i) {
+        Puzzle p = randomPuzzle(rng);
+        p.tacklo.fill(false);
+        std::array<SpaceGraph, 2> g;
+        for (bool joinFree : {true, false}) {
+            SolveOptions o = engine(joinFree, true);
+            o.keepGraph = true;
+            o.maxStates = 100000;
+            const SolveResult r = solvePuzzle(p, o);
+            g[joinFree ? 0 : 1] = r.graph;
+        }
+        const std::string where = "seed " + std::to_string(seed) + " puzzle " + std::to_string(i);
+        ASSERT_EQ(g[0].stateCount, g[1].stateCount) << where;
+        std::map<Placed, uint32_t> general;
+        for (uint32_t s = 0; s < g[1].stateCount; ++s) general[placedOf(g[1], s)] = s;
+        for (uint32_t s = 0; s < g[0].stateCount; ++s) {
+            const auto it = general.find(placedOf(g[0], s));
+            ASSERT_NE(it, general.end()) << where << " state " << s;
+            std::vector<Placed> flat, plain;
+            for (uint32_t e = g[0].edgeBegin[s]; e < g[0].edgeBegin[s + 1]; ++e) flat.push_back(placedOf(g[0], g[0].edgeTo[e]));
+            for (uint32_t e = g[1].edgeBegin[it->second]; e < g[1].edgeBegin[it->second + 1]; ++e) {
+                plain.push_back(placedOf(g[1], g[1].edgeTo[e]));
+            }
+            std::sort(flat.begin(), flat.end());
+            std::sort(plain.begin(), plain.end());
+            ASSERT_EQ(flat, plain) << where << " state " << s << "\n" << testing::PrintToString(drawBoard(p));
+            ASSERT_EQ(g[0].goal[s], g[1].goal[it->second]) << where << " state " << s;
+        }
+    }
 }
 
 TEST(Solver, ReflectionKeepsTheOptimum) {

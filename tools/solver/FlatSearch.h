@@ -97,6 +97,9 @@ class FlatSearch {
         std::array<uint8_t, OffsetList::kMax> lead{};
         int cls = 0;
         int step = 0;
+        int fieldPos = 0;
+        bool single = false;
+        bool testGoal = false;  // the move can change whether the position is solved
     };
     static constexpr int kMaxShifts = 2 * 64 + 1;
 
@@ -184,6 +187,9 @@ private:
                 m_leadCount = std::max(m_leadCount, fc.lead[d].count);
                 r.cls = static_cast<int>(c);
                 r.step = steps[d];
+                r.fieldPos = fc.fieldPos;
+                r.single = fc.single;
+                r.testGoal = fc.target || m_layout.emptyReq;
                 m_rules.push_back(r);
             }
         }
@@ -260,7 +266,11 @@ private:
         for (int c = 0; c < n; ++c) {
             const FlatClass& fc = m_layout.classes[c];
             anchors[c] = anchorsOf(fc, key.data());
-            for (int o : fc.offsets) occ |= anchors[c] << o;
+            if (fc.single) {
+                occ |= fc.mask << lowBit(anchors[c]);
+            } else {
+                for (int o : fc.offsets) occ |= anchors[c] << o;
+            }
         }
         const uint64_t empty = m_layout.all & ~(occ | m_walls);
         const bool parentGoal = m_goal[s] != 0;
@@ -271,14 +281,14 @@ private:
         for (int base = 0; base < rules; base += 64) {
             // Every rule is tested first without a branch; only the few that move are visited.
             std::array<uint64_t, 64> movable;
-            uint64_t live = 0;
             const int stop = std::min(rules, base + 64);
-            for (int i = base; i < stop; ++i) {
-                const Rule& r = m_rules[i];
-                uint64_t m = anchors[r.cls] & r.valid;
-                for (int l = 0; l < m_leadCount; ++l) m &= entered[r.lead[l]];
-                movable[i - base] = m;
-                live |= static_cast<uint64_t>(m != 0) << (i - base);
+            uint64_t live = 0;
+            switch (m_leadCount) {
+                case 1: live = testRules<1>(base, stop, anchors.data(), entered.data(), movable.data()); break;
+                case 2: live = testRules<2>(base, stop, anchors.data(), entered.data(), movable.data()); break;
+                case 3: live = testRules<3>(base, stop, anchors.data(), entered.data(), movable.data()); break;
+                case 4: live = testRules<4>(base, stop, anchors.data(), entered.data(), movable.data()); break;
+                default: live = testRules<0>(base, stop, anchors.data(), entered.data(), movable.data()); break;
             }
             for (; live; live &= live - 1) {
                 const int i = lowBit(live);
@@ -288,17 +298,36 @@ private:
         return count;
     }
 
+    // The groups each of rules [base, stop) can move, and which rules move any. Boards with small
+    // pieces test a rule's few entered cells fully unrolled; kLeads 0 takes the count at run time.
+    template <int kLeads>
+    uint64_t testRules(int base, int stop, const uint64_t* anchors, const uint64_t* entered, uint64_t* movable) const {
+        const int leads = kLeads ? kLeads : m_leadCount;
+        uint64_t live = 0;
+        for (int i = base; i < stop; ++i) {
+            const Rule& r = m_rules[i];
+            uint64_t m = anchors[r.cls] & r.valid;
+            for (int l = 0; l < leads; ++l) m &= entered[r.lead[l]];
+            movable[i - base] = m;
+            live |= static_cast<uint64_t>(m != 0) << (i - base);
+        }
+        return live;
+    }
+
     int addChildren(const Rule& r, uint64_t movable, const Key<KW>& key, const uint64_t* anchors, uint64_t occ,
                     bool parentGoal, int count) {
-        const FlatClass& fc = m_layout.classes[r.cls];
-        const bool testGoal = fc.target || m_layout.emptyReq;
         for (; movable; movable &= movable - 1) {
             const int a = lowBit(movable);
             const int b = a + r.step;
             Key<KW>& child = m_childKey[count];
             child = key;
-            xorField(child.data(), fc.fieldPos, fc.single ? static_cast<uint64_t>(a ^ b) : (1ull << a) ^ (1ull << b));
-            m_childGoal[count] = testGoal ? childGoal(anchors, occ, r.cls, a, b) : parentGoal;
+            const uint64_t delta = r.single ? static_cast<uint64_t>(a ^ b) : (1ull << a) ^ (1ull << b);
+            if constexpr (KW == 1) {
+                child[0] ^= delta << r.fieldPos;  // a one-word key holds every field whole
+            } else {
+                xorField(child.data(), r.fieldPos, delta);
+            }
+            m_childGoal[count] = r.testGoal ? childGoal(anchors, occ, r.cls, a, b) : parentGoal;
             m_childHash[count] = Table::hashOf(child);
             ++count;
         }
