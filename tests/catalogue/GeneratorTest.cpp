@@ -7,17 +7,11 @@
 #include "tools/generator/BoardMaker.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/PuzzleAnalysis.h"
+#include "tests/solver/DrawnPuzzle.h"
 #include "tools/solver/PuzzleText.h"
 
 namespace tacklo {
 namespace {
-
-Puzzle drawn(const std::vector<std::string>& board, const std::vector<std::string>& target) {
-    Puzzle p;
-    std::string error;
-    EXPECT_TRUE(puzzleFromDrawing(board, target, p, error)) << error;
-    return p;
-}
 
 TEST(PuzzleAnalysis, ChecksOfTheStart) {
     struct Case {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/TackloEngine.h"
@@ -236,6 +237,15 @@ inline bool samePosition(const CGameState& a, const CGameState& b) {
            sameBytes(a.m_shapeIndex, b.m_shapeIndex) && a.m_random.seed() == b.m_random.seed() &&
            sameBytes(a.m_positionKey, b.m_positionKey) && sameBytes(a.m_displacement, b.m_displacement) &&
            a.m_historyPosition == b.m_historyPosition;
+}
+
+// The keys and deltas of the history entries, for readable comparisons.
+inline std::vector<std::pair<int, int>> entries(const CGameState& s) {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < s.m_historyLength; ++i) {
+        out.emplace_back(s.m_history[i].m_key, s.m_history[i].m_delta);
+    }
+    return out;
 }
 
 // Tacklo pieces 2, 3 and 4 on one row, tacklo 5 under the gap between 2 and 3, plain 6 below.

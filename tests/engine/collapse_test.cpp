@@ -12,17 +12,10 @@
 
 namespace {
 
+using moves_fixture::entries;
 using moves_fixture::samePosition;
 using moves_fixture::steps;
 using moves_fixture::TestEngine;
-
-std::vector<std::pair<int, int>> entries(CGameState& s) {
-    std::vector<std::pair<int, int>> out;
-    for (int i = 0; i < s.m_historyLength; ++i) {
-        out.emplace_back(s.m_history[i].m_key, s.m_history[i].m_delta);
-    }
-    return out;
-}
 
 std::vector<std::pair<int, int>> entriesOf(const std::string& path) {
     std::vector<std::pair<int, int>> out;

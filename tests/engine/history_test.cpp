@@ -11,17 +11,9 @@
 
 namespace {
 
+using moves_fixture::entries;
 using moves_fixture::samePosition;
 using moves_fixture::TestEngine;
-
-// The keys and deltas of the history entries, for readable comparisons.
-std::vector<std::pair<int, int>> entries(CGameState& s) {
-    std::vector<std::pair<int, int>> out;
-    for (int i = 0; i < s.m_historyLength; ++i) {
-        out.emplace_back(s.m_history[i].m_key, s.m_history[i].m_delta);
-    }
-    return out;
-}
 
 TEST(History, NewGameStartsEmptyAndRewindingItChangesNothing) {
     TestEngine engine({moves_fixture::openPuzzle()});

@@ -10,19 +10,13 @@
 #include <random>
 #include <set>
 
+#include "tests/solver/DrawnPuzzle.h"
 #include "tools/solver/PuzzleText.h"
 #include "tools/solver/RuleBoard.h"
 #include "tools/solver/Solver.h"
 
 namespace tacklo {
 namespace {
-
-Puzzle drawn(const std::vector<std::string>& board, const std::vector<std::string>& target) {
-    Puzzle p;
-    std::string error;
-    EXPECT_TRUE(puzzleFromDrawing(board, target, p, error)) << error;
-    return p;
-}
 
 const Puzzle& klotski() {
     static const Puzzle p = drawn({"BAAC", "BAAC", "DEEF", "DGHF", "I..J"}, {"....", "....", "....", ".AA.", ".AA."});
