@@ -1,6 +1,8 @@
 // The fixed class list and key layout of a join-free puzzle.
 #include "tools/solver/FlatSearch.h"
 
+#include <immintrin.h>
+
 namespace tacklo::detail {
 namespace {
 
@@ -47,7 +49,76 @@ void fillMoves(FlatLayout& l, const Shape& s, FlatClass& fc) {
     }
 }
 
+void markLive(uint64_t* live, int c, unsigned directions) {
+    live[c >> 4] |= static_cast<uint64_t>(directions) << (4 * (c & 15));
+}
+
+void testMovesScalar(const ClassMoves* moves, int classes, const uint64_t* anchors, uint64_t empty,
+                     uint64_t* movable, uint64_t* live) {
+    for (int c = 0; c < classes; ++c) {
+        const ClassMoves& cm = moves[c];
+        unsigned directions = 0;
+        for (int d = 0; d < 4; ++d) {
+            uint64_t m = anchors[c] & cm.valid[d];
+            for (int l = 0; l < cm.leads; ++l) m &= ((empty << cm.shiftLeft[l][d]) >> cm.shiftRight[l][d]) | cm.pad[l][d];
+            movable[4 * c + d] = m;
+            directions |= static_cast<unsigned>(m != 0) << d;
+        }
+        markLive(live, c, directions);
+    }
+}
+
+#define TACKLO_ROW(r) _mm256_load_si256(reinterpret_cast<const __m256i*>((r).data()))
+
+// The same with AVX2's per-lane shifts: one class's four directions in one register.
+__attribute__((target("avx2"))) void testMovesAvx2(const ClassMoves* moves, int classes, const uint64_t* anchors,
+                                                    uint64_t empty, uint64_t* movable, uint64_t* live) {
+    const __m256i e = _mm256_set1_epi64x(static_cast<long long>(empty));
+    const __m256i zero = _mm256_setzero_si256();
+    for (int c = 0; c < classes; ++c) {
+        const ClassMoves& cm = moves[c];
+        __m256i m = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(anchors[c])), TACKLO_ROW(cm.valid));
+        for (int l = 0; l < cm.leads; ++l) {
+            const __m256i entered = _mm256_srlv_epi64(_mm256_sllv_epi64(e, TACKLO_ROW(cm.shiftLeft[l])), TACKLO_ROW(cm.shiftRight[l]));
+            m = _mm256_and_si256(m, _mm256_or_si256(entered, TACKLO_ROW(cm.pad[l])));
+        }
+        _mm256_store_si256(reinterpret_cast<__m256i*>(movable + 4 * c), m);
+        const int none = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(m, zero)));
+        markLive(live, c, static_cast<unsigned>(~none) & 15u);
+    }
+}
+
+#undef TACKLO_ROW
+
 }  // namespace
+
+MoveTest scalarMoveTest() { return testMovesScalar; }
+
+MoveTest vectorMoveTest() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? testMovesAvx2 : nullptr;
+}
+
+MoveTest chooseMoveTest() {
+    const MoveTest vector = vectorMoveTest();
+    return vector ? vector : scalarMoveTest();
+}
+
+ClassMoves classMovesOf(const FlatClass& c) {
+    ClassMoves cm;
+    for (int d = 0; d < 4; ++d) {
+        const OffsetList& lead = c.lead[d];
+        cm.valid[d] = c.valid[d];
+        cm.leads = std::max(cm.leads, lead.count);
+        for (int l = 0; l < OffsetList::kMax; ++l) {
+            const int o = l < lead.count ? lead.at[l] : 0;
+            cm.shiftLeft[l][d] = o < 0 ? static_cast<uint64_t>(-o) : 0;
+            cm.shiftRight[l][d] = o > 0 ? static_cast<uint64_t>(o) : 0;
+            cm.pad[l][d] = l < lead.count ? 0 : ~0ull;
+        }
+    }
+    return cm;
+}
 
 bool buildFlatLayout(const Puzzle& p, FlatLayout& l) {
     if (p.cellCount() > 64) return false;

@@ -69,6 +69,32 @@ inline uint64_t anchorsOf(const FlatClass& c, const uint64_t* k) {
     return c.single ? 1ull << v : v;
 }
 
+// The moves of one class in the four directions, laid out so that all four are tested at once:
+// lane d of every row is direction d (left, right, down, up). Row l tells whether the cell each
+// move enters as its l-th is empty, as the empty-cell board shifted left then right so that bit a
+// stands for that cell when the group's first cell is a; rows past a direction's own count are
+// padded with all ones.
+struct alignas(32) ClassMoves {
+    std::array<uint64_t, 4> valid{};  // first cells from which the move stays on the board
+    std::array<std::array<uint64_t, 4>, OffsetList::kMax> shiftLeft{};
+    std::array<std::array<uint64_t, 4>, OffsetList::kMax> shiftRight{};
+    std::array<std::array<uint64_t, 4>, OffsetList::kMax> pad{};
+    int leads = 0;  // rows in use: the most cells a move of the class enters
+};
+
+// For every class c and direction d, the first cells of the groups that can move, written to
+// movable[4c + d], and which of them are non-empty as bit 4c + d of live (64 bits a word).
+using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* anchors, uint64_t empty,
+                          uint64_t* movable, uint64_t* live);
+
+// The fastest test this processor runs: four directions in one vector register where it can.
+[[nodiscard]] MoveTest chooseMoveTest();
+// Each test by name; the vector one is null where the processor lacks AVX2.
+[[nodiscard]] MoveTest scalarMoveTest();
+[[nodiscard]] MoveTest vectorMoveTest();
+
+[[nodiscard]] ClassMoves classMovesOf(const FlatClass& c);
+
 // Builds the fixed class list and the key layout of a join-free puzzle; false when the board
 // is too large for 64-bit boards.
 [[nodiscard]] bool buildFlatLayout(const Puzzle& p, FlatLayout& out);
@@ -89,19 +115,14 @@ class FlatSearch {
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
     static constexpr int kAhead = 12;    // lookups whose slots are fetched ahead of the current one
 
-    // The moves of one class in one direction. The cells a move enters are named by their slot in
-    // the position's table of shifted empty-cell boards; slot 0 is all ones, and pads every rule
-    // to the same number of entries so that testing a rule takes no data-dependent branch.
+    // What a move of one class in one direction does to the key, at index 4 * class + direction.
     struct Rule {
-        uint64_t valid = 0;  // first cells from which the move stays on the board
-        std::array<uint8_t, OffsetList::kMax> lead{};
         int cls = 0;
         int step = 0;
         int fieldPos = 0;
         bool single = false;
         bool testGoal = false;  // the move can change whether the position is solved
     };
-    static constexpr int kMaxShifts = 2 * 64 + 1;
 
 public:
     FlatSearch(const Puzzle& p, const FlatLayout& layout, const SolveOptions& options)
@@ -175,35 +196,20 @@ private:
     // In the order the moves of a position are taken: class by class, then left, right, down, up.
     void buildRules() {
         const int steps[4] = {-1, 1, m_layout.width, -m_layout.width};
-        m_shiftRight.assign(1, 0);
-        m_shiftLeft.assign(1, 0);
+        m_rules.assign(4 * m_layout.classes.size(), Rule{});
+        m_moves.clear();
         for (size_t c = 0; c < m_layout.classes.size(); ++c) {
             const FlatClass& fc = m_layout.classes[c];
+            m_moves.push_back(classMovesOf(fc));
             for (int d = 0; d < 4; ++d) {
-                if (!fc.valid[d]) continue;
-                Rule r;
-                r.valid = fc.valid[d];
-                for (int i = 0; i < fc.lead[d].count; ++i) r.lead[i] = shiftSlot(fc.lead[d].at[i]);
-                m_leadCount = std::max(m_leadCount, fc.lead[d].count);
+                Rule& r = m_rules[4 * c + d];
                 r.cls = static_cast<int>(c);
                 r.step = steps[d];
                 r.fieldPos = fc.fieldPos;
                 r.single = fc.single;
                 r.testGoal = fc.target || m_layout.emptyReq;
-                m_rules.push_back(r);
             }
         }
-    }
-
-    // The slot of the empty-cell board shifted so that bit a tells whether cell a + offset is empty.
-    uint8_t shiftSlot(int offset) {
-        const int right = offset > 0 ? offset : 0, left = offset < 0 ? -offset : 0;
-        for (size_t k = 1; k < m_shiftRight.size(); ++k) {
-            if (m_shiftRight[k] == right && m_shiftLeft[k] == left) return static_cast<uint8_t>(k);
-        }
-        m_shiftRight.push_back(right);
-        m_shiftLeft.push_back(left);
-        return static_cast<uint8_t>(m_shiftRight.size() - 1);
     }
 
     [[nodiscard]] uint64_t occupancy(const uint64_t* k) const {
@@ -274,44 +280,16 @@ private:
         }
         const uint64_t empty = m_layout.all & ~(occ | m_walls);
         const bool parentGoal = m_goal[s] != 0;
-        std::array<uint64_t, kMaxShifts> entered;
-        entered[0] = ~0ull;
-        for (size_t k = 1; k < m_shiftRight.size(); ++k) entered[k] = (empty >> m_shiftRight[k]) << m_shiftLeft[k];
-        const int rules = static_cast<int>(m_rules.size());
-        for (int base = 0; base < rules; base += 64) {
-            // Every rule is tested first without a branch; only the few that move are visited.
-            std::array<uint64_t, 64> movable;
-            const int stop = std::min(rules, base + 64);
-            uint64_t live = 0;
-            switch (m_leadCount) {
-                case 1: live = testRules<1>(base, stop, anchors.data(), entered.data(), movable.data()); break;
-                case 2: live = testRules<2>(base, stop, anchors.data(), entered.data(), movable.data()); break;
-                case 3: live = testRules<3>(base, stop, anchors.data(), entered.data(), movable.data()); break;
-                case 4: live = testRules<4>(base, stop, anchors.data(), entered.data(), movable.data()); break;
-                default: live = testRules<0>(base, stop, anchors.data(), entered.data(), movable.data()); break;
-            }
-            for (; live; live &= live - 1) {
-                const int i = lowBit(live);
-                count = addChildren(m_rules[base + i], movable[i], key, anchors.data(), occ, parentGoal, count);
+        alignas(32) std::array<uint64_t, 4 * kMaxGroups> movable;
+        uint64_t live[2] = {0, 0};
+        m_testMoves(m_moves.data(), n, anchors.data(), empty, movable.data(), live);
+        for (int word = 0; word < 2; ++word) {
+            for (uint64_t l = live[word]; l; l &= l - 1) {
+                const int i = 64 * word + lowBit(l);
+                count = addChildren(m_rules[i], movable[i], key, anchors.data(), occ, parentGoal, count);
             }
         }
         return count;
-    }
-
-    // The groups each of rules [base, stop) can move, and which rules move any. Boards with small
-    // pieces test a rule's few entered cells fully unrolled; kLeads 0 takes the count at run time.
-    template <int kLeads>
-    uint64_t testRules(int base, int stop, const uint64_t* anchors, const uint64_t* entered, uint64_t* movable) const {
-        const int leads = kLeads ? kLeads : m_leadCount;
-        uint64_t live = 0;
-        for (int i = base; i < stop; ++i) {
-            const Rule& r = m_rules[i];
-            uint64_t m = anchors[r.cls] & r.valid;
-            for (int l = 0; l < leads; ++l) m &= entered[r.lead[l]];
-            movable[i - base] = m;
-            live |= static_cast<uint64_t>(m != 0) << (i - base);
-        }
-        return live;
     }
 
     int addChildren(const Rule& r, uint64_t movable, const Key<KW>& key, const uint64_t* anchors, uint64_t occ,
@@ -374,9 +352,8 @@ private:
     FlatLayout m_layout;
     SolveOptions m_options;
     std::vector<Rule> m_rules;
-    int m_leadCount = 0;
-    std::vector<int> m_shiftRight;  // by slot: the empty-cell board is shifted right, then left
-    std::vector<int> m_shiftLeft;
+    std::vector<ClassMoves> m_moves;
+    MoveTest m_testMoves = chooseMoveTest();
     Table m_table;
     uint64_t m_walls = 0;
     Key<KW> m_start;
