@@ -1,5 +1,5 @@
 // The solver's position table and its memory: every key is found again with its number across
-// growth, a sweep keeps exactly the states from its bound on, and reused memory comes back zeroed.
+// growth, a rebuild keeps exactly the states from its bound on, and reused memory comes back zeroed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,16 +62,16 @@ TEST(StateTable, EveryKeyKeepsItsNumberAcrossGrowth) {
     checkGrowth<3>(seed);
 }
 
-TEST(StateTable, SweepKeepsExactlyTheLaterStates) {
+TEST(StateTable, RebuildKeepsExactlyTheLaterStates) {
     const unsigned seed = std::random_device{}();
-    std::printf("state table sweep seed %u\n", seed);
+    std::printf("state table rebuild seed %u\n", seed);
     std::mt19937_64 rng(seed);
     const std::vector<Key<2>> keys = walkKeys<2>(rng, 60000);
     StateTable<2, true> table;
     bool inserted = false;
     for (uint32_t i = 0; i < 40000; ++i) (void)table.findOrInsert(keys[i], table.hashOf(keys[i]), i, inserted);
     for (const uint32_t keepFrom : {10000u, 10000u, 30000u}) {
-        table.sweep(keepFrom);
+        table.rebuild(keys[0].data(), keepFrom, 40000);
         EXPECT_FALSE(table.full());
         for (uint32_t i = 0; i < 40000; ++i) {
             uint32_t index = 0;
@@ -81,7 +81,7 @@ TEST(StateTable, SweepKeepsExactlyTheLaterStates) {
             }
         }
     }
-    // The swept table goes on taking new states.
+    // The rebuilt table goes on taking new states.
     for (uint32_t i = 40000; i < keys.size(); ++i) {
         ASSERT_EQ(table.findOrInsert(keys[i], table.hashOf(keys[i]), i, inserted), i);
         ASSERT_TRUE(inserted);

@@ -100,16 +100,16 @@ using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* 
 [[nodiscard]] bool buildFlatLayout(const Puzzle& p, FlatLayout& out);
 
 // The search proper. Without joins every move can be undone, so a child of a position at depth d
-// lies at depth d - 1, d or d + 1: whenever the table fills up, the states of the layers before
-// d - 1 are swept out of it instead of growing it, so it stays small enough for the caches
-// however large the space grows. The child that undoes the move which made a position is its
+// lies at depth d - 1, d or d + 1: whenever the table fills up, it is rebuilt from the states of
+// layers d - 1 on (they lie one after the other in the state list) instead of growing, so it
+// stays small enough for the caches however large the space grows. The child that undoes the move which made a position is its
 // parent and needs no lookup at all. Positions are expanded in batches: the children of a run of
 // parents are generated and hashed first, then looked up one after the other with the slots of
 // the next few prefetched. The lookups keep the order of a plain breadth-first search, so states
 // are numbered (and the search stops) exactly as one parent at a time would.
 template <int KW>
 class FlatSearch {
-    using Table = StateTable<KW, true>;  // indexed, to know which states a sweep may drop
+    using Table = StateTable<KW, true>;  // indexed, so that positions found again name their state
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.
     static constexpr int kMaxChildren = 4 * 64;
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
@@ -152,8 +152,8 @@ public:
         push(m_start, 0, 0, isGoal(m_start.data(), occupancy(m_start.data())));
         if (m_goal[0] && !m_options.exhaust) m_found = 0;
         uint32_t before = 0, layerBegin = 0;  // first states of layers d - 1 and d
-        while (layerBegin < m_parent.size() && m_found < 0) {
-            const auto layerEnd = static_cast<uint32_t>(m_parent.size());
+        while (layerBegin < m_count && m_found < 0) {
+            const uint32_t layerEnd = m_count;
             for (uint32_t s = layerBegin; s < layerEnd && m_found < 0;) {
                 const uint32_t end = generate(s, layerEnd);
                 if (!lookUp(s, end, before)) return Outcome::TooLarge;
@@ -169,7 +169,11 @@ public:
     [[nodiscard]] int64_t found() const { return m_found; }
 
     void fill(SpaceGraph& g) {
-        g.stateCount = static_cast<uint32_t>(m_parent.size());
+        m_keys.resize(static_cast<size_t>(m_count) * KW);
+        m_parent.resize(m_count);
+        m_depth.resize(m_count);
+        m_goal.resize(m_count);
+        g.stateCount = m_count;
         g.parent = std::move(m_parent);
         g.depth = std::move(m_depth);
         g.goal = std::move(m_goal);
@@ -243,10 +247,21 @@ private:
     }
 
     void push(const Key<KW>& k, uint32_t parent, uint16_t depth, bool goal) {
-        for (uint64_t w : k) m_keys.push_back(w);
-        m_parent.push_back(parent);
-        m_depth.push_back(depth);
-        m_goal.push_back(goal ? 1 : 0);
+        if (m_count == m_parent.size()) makeRoom();
+        std::memcpy(m_keys.data() + static_cast<size_t>(m_count) * KW, k.data(), sizeof(k));
+        m_parent[m_count] = parent;
+        m_depth[m_count] = depth;
+        m_goal[m_count] = goal ? 1 : 0;
+        ++m_count;
+    }
+
+    // The state arrays grow ahead of use, so that adding a state is a few plain stores.
+    void makeRoom() {
+        const size_t n = std::max<size_t>(4096, 2 * m_parent.size());
+        m_keys.resize(n * KW);
+        m_parent.resize(n);
+        m_depth.resize(n);
+        m_goal.resize(n);
     }
 
     // Expands parents from `first` on until the batch is full or the layer ends; returns the parent
@@ -329,7 +344,7 @@ private:
                     if (m_options.keepGraph) m_edgeTo.push_back(parent);
                     continue;
                 }
-                if (m_table.full()) m_table.sweep(before);
+                if (m_table.full()) m_table.rebuild(m_keys.data(), before, m_count);
                 if (!insertChild(p, j, depth)) return false;
                 if (m_found >= 0) return true;
             }
@@ -339,11 +354,11 @@ private:
 
     bool insertChild(uint32_t s, int j, uint16_t depth) {
         bool inserted = false;
-        const uint32_t next = static_cast<uint32_t>(m_parent.size());
+        const uint32_t next = m_count;
         const uint32_t index = m_table.findOrInsert(m_childKey[j], m_childHash[j], next, inserted);
         if (m_options.keepGraph) m_edgeTo.push_back(index);
         if (!inserted) return true;
-        if (m_parent.size() >= m_options.maxStates) return false;
+        if (m_count >= m_options.maxStates) return false;
         push(m_childKey[j], s, depth, m_childGoal[j] != 0);
         if (m_childGoal[j] && !m_options.exhaust) m_found = next;
         return true;
@@ -357,6 +372,8 @@ private:
     Table m_table;
     uint64_t m_walls = 0;
     Key<KW> m_start;
+    // The states found, in order: m_count of them, the arrays sized ahead.
+    uint32_t m_count = 0;
     std::vector<uint64_t> m_keys;  // KW words per state
     std::vector<uint32_t> m_parent;
     std::vector<uint16_t> m_depth;

@@ -3,6 +3,7 @@
 // cache line. Internal to the solver.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -109,24 +110,22 @@ public:
     // True when the next new key would make the table grow.
     [[nodiscard]] bool full() const { return m_count >= m_limit; }
 
-    // Drops the states numbered below keepFrom and sizes the table so that the rest fill at most
-    // a third of it (indexed tables only).
-    void sweep(uint32_t keepFrom) {
-        static_assert(kIndexed, "only an indexed table knows which states to drop");
-        uint64_t live = 0;
-        for (const Slot& s : m_slots) live += !isEmpty(s) && s.index >= keepFrom;
+    // Keeps only states first .. end - 1, whose keys lie one after the other from `keys` (KW words
+    // each), and sizes the table so that they fill at most a third of it. The caller knows which
+    // states the table holds, so nothing is read back from the old slots (indexed tables only).
+    void rebuild(const uint64_t* keys, uint32_t first, uint32_t end) {
+        static_assert(kIndexed, "only an indexed table keeps state numbers");
         int bits = kMinResetBits;
-        while ((uint64_t(1) << bits) < 3 * live) ++bits;
-        PageArray<Slot> old;
-        old.swap(m_slots);
-        m_slots.swap(m_swept);
+        while ((uint64_t(1) << bits) < 3 * uint64_t(end - first)) ++bits;
         m_slots.assignZero(size_t(1) << bits);
         setBits(bits);
         m_count = 0;
-        for (const Slot& s : old) {
-            if (!isEmpty(s) && s.index >= keepFrom) place(s);
+        Slot s;
+        for (uint32_t i = first; i < end; ++i) {
+            std::copy(keys + size_t(i) * KW, keys + size_t(i + 1) * KW, s.key.begin());
+            s.index = i;
+            place(s);
         }
-        m_swept.swap(old);
     }
 
     [[nodiscard]] uint64_t size() const { return m_count; }
@@ -195,7 +194,6 @@ private:
     }
 
     PageArray<Slot> m_slots;
-    PageArray<Slot> m_swept;  // the memory of the array before the last sweep, for the next one
     uint64_t m_mask = 0;
     uint64_t m_count = 0;
     uint64_t m_limit = 0;
