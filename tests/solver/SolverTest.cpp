@@ -288,5 +288,83 @@ TEST(Solver, GraphIsInDiscoveryOrder) {
     }
 }
 
+// Real moves recovered along random walks through whole graphs, joins included: each move must be
+// legal where it is played and must land on the walked state, and a step to a state that no move
+// reaches must be refused.
+TEST(Solver, MovesAlongFollowsRandomWalks) {
+    const unsigned seed = std::random_device{}();
+    std::printf("random walks seed %u\n", seed);
+    std::mt19937 rng(seed);
+    int joinSteps = 0;
+    for (int i = 0; i < 40; ++i) {
+        const Puzzle p = randomPuzzle(rng);
+        for (bool joinFree : {true, false}) {
+            SolveOptions o = engine(joinFree, true);
+            o.keepGraph = true;
+            const SpaceGraph g = solvePuzzle(p, o).graph;
+            const std::string where = "seed " + std::to_string(seed) + " puzzle " + std::to_string(i);
+            for (int walk = 0; walk < 10; ++walk) {
+                std::vector<uint32_t> path{0};
+                for (int step = 0; step < 30 && g.edgeBegin[path.back()] < g.edgeBegin[path.back() + 1]; ++step) {
+                    const uint32_t e = std::uniform_int_distribution<uint32_t>(
+                        g.edgeBegin[path.back()], g.edgeBegin[path.back() + 1] - 1)(rng);
+                    joinSteps += g.edgeJoin[e] != SpaceGraph::kNoJoin ? 1 : 0;
+                    path.push_back(g.edgeTo[e]);
+                }
+                Solution moves;
+                ASSERT_TRUE(movesAlong(p, g, path, moves)) << where;
+                ASSERT_EQ(moves.size() + 1, path.size()) << where;
+                RuleBoard board(p);
+                for (size_t j = 0; j < moves.size(); ++j) {
+                    RuleMove legal;
+                    ASSERT_TRUE(board.findMove(moves[j].key, moves[j].dir, legal)) << where << " step " << j;
+                    board.play(legal);
+                    std::vector<std::pair<int, int>> real;
+                    ASSERT_TRUE(placementsOf(g, board, real)) << where << " step " << j;
+                    ASSERT_EQ(real, placementsOf(g, path[j + 1])) << where << " step " << j;
+                }
+                const uint32_t last = path.back();
+                std::set<uint32_t> reached(g.edgeTo.begin() + g.edgeBegin[last], g.edgeTo.begin() + g.edgeBegin[last + 1]);
+                for (uint32_t s = 0; s < g.stateCount; ++s) {
+                    if (reached.count(s)) continue;
+                    path.push_back(s);
+                    EXPECT_FALSE(movesAlong(p, g, path, moves)) << where << " to state " << s;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(joinSteps, 0);
+}
+
+// A real position reads in a graph's classes only when every group has the shape and the kind
+// of a class the graph met.
+TEST(Solver, RealPositionNeedsTheGraphsClasses) {
+    const Puzzle p = drawn({"AA.B", "AA.."}, {"..AA", "..AA"});
+    const SpaceGraph g = solvePuzzle(p, engine(false, true)).graph;
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        bool reads;
+    };
+    const std::vector<Case> cases = {
+        {"the start itself", {"AA.B", "AA.."}, true},
+        {"pieces moved", {".AA.", ".AAB"}, true},
+        {"a tacklo single where the graph has a plain one", {"AA.b", "AA.."}, false},
+        {"a domino the graph never met", {"AA.B", "AA.B"}, false},
+        {"the target piece in another shape", {"AAAB", "...."}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> out;
+        EXPECT_EQ(placementsOf(g, RuleBoard(drawn(c.board, {"..AA", "..AA"})), out), c.reads) << c.name;
+        if (c.reads) {
+            EXPECT_EQ(out.size(), 2u) << c.name;
+        }
+    }
+    std::vector<std::pair<int, int>> start;
+    ASSERT_TRUE(placementsOf(g, RuleBoard(p), start));
+    EXPECT_EQ(start, placementsOf(g, 0));
+}
+
 }  // namespace
 }  // namespace tacklo

@@ -23,20 +23,15 @@ int RuleBoard::neighbour(int cell, Dir dir) const {
     return r * m_width + c;
 }
 
-uint8_t RuleBoard::keyAt(int cell) const {
-    const uint8_t b = m_cells[cell];
-    return b < 32 ? m_group[b] : b;
-}
-
-std::vector<int> RuleBoard::cellsOf(uint8_t key) const {
-    std::vector<int> cells;
+int RuleBoard::cellsOf(uint8_t key, std::array<int, Puzzle::kMaxCells>& out) const {
+    int n = 0;
     for (int i = 0; i < m_width * m_height; ++i) {
-        if (m_cells[i] != Puzzle::kWall && keyAt(i) == key) cells.push_back(i);
+        if (m_cells[i] != Puzzle::kWall && keyAt(i) == key) out[n++] = i;
     }
-    return cells;
+    return n;
 }
 
-bool RuleBoard::isFree(uint8_t key, const std::vector<int>& cells, Dir dir) const {
+bool RuleBoard::isFree(uint8_t key, std::span<const int> cells, Dir dir) const {
     for (int cell : cells) {
         const int next = neighbour(cell, dir);
         if (next < 0) return false;
@@ -47,7 +42,7 @@ bool RuleBoard::isFree(uint8_t key, const std::vector<int>& cells, Dir dir) cons
 
 // A tacklo key joins when some cell it moves into touches a raw byte of another piece that can
 // still join. The mover's own cells hold its key, and joined pieces have lost their flags.
-bool RuleBoard::joins(uint8_t key, const std::vector<int>& cells, Dir dir) const {
+bool RuleBoard::joins(uint8_t key, std::span<const int> cells, Dir dir) const {
     if (!m_tacklo[key]) return false;
     for (int cell : cells) {
         const int dest = neighbour(cell, dir);
@@ -63,15 +58,23 @@ bool RuleBoard::joins(uint8_t key, const std::vector<int>& cells, Dir dir) const
 
 std::vector<RuleMove> RuleBoard::generateMoves() const {
     std::vector<RuleMove> moves;
+    std::array<RuleMove, 4> ofKey;
     for (int k = 1; k <= m_highest; ++k) {
-        const uint8_t key = static_cast<uint8_t>(k);
-        const std::vector<int> cells = cellsOf(key);
-        if (cells.empty()) continue;
-        for (Dir dir : kDirOrder) {
-            if (isFree(key, cells, dir)) moves.push_back({key, dir, joins(key, cells, dir)});
-        }
+        const int n = movesOf(static_cast<uint8_t>(k), ofKey);
+        moves.insert(moves.end(), ofKey.begin(), ofKey.begin() + n);
     }
     return moves;
+}
+
+int RuleBoard::movesOf(uint8_t key, std::array<RuleMove, 4>& out) const {
+    std::array<int, Puzzle::kMaxCells> buffer;
+    const std::span<const int> cells(buffer.data(), static_cast<size_t>(cellsOf(key, buffer)));
+    if (cells.empty()) return 0;
+    int n = 0;
+    for (Dir dir : kDirOrder) {
+        if (isFree(key, cells, dir)) out[n++] = {key, dir, joins(key, cells, dir)};
+    }
+    return n;
 }
 
 bool RuleBoard::findMove(uint8_t key, Dir dir, RuleMove& out) const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tools/solver/Puzzle.h"
@@ -24,6 +25,8 @@ public:
 
     // Legal moves in the engine's order: keys ascending, then left, right, down, up.
     [[nodiscard]] std::vector<RuleMove> generateMoves() const;
+    // The legal moves of one key, in the same direction order; returns how many it wrote.
+    [[nodiscard]] int movesOf(uint8_t key, std::array<RuleMove, 4>& out) const;
     // Plays a generated move (its join flag decides the join).
     void play(const RuleMove& move);
     // Finds the legal move of this key and direction; false when there is none.
@@ -34,7 +37,10 @@ public:
     [[nodiscard]] int height() const { return m_height; }
     [[nodiscard]] uint8_t raw(int cell) const { return m_cells[cell]; }
     // Key of the group covering a cell: 0 empty, Puzzle::kWall for a wall.
-    [[nodiscard]] uint8_t keyAt(int cell) const;
+    [[nodiscard]] uint8_t keyAt(int cell) const {
+        const uint8_t b = m_cells[cell];
+        return b < 32 ? m_group[b] : b;
+    }
     [[nodiscard]] bool tackloNow(uint8_t piece) const { return m_tacklo[piece]; }
     [[nodiscard]] uint8_t groupOf(uint8_t piece) const { return m_group[piece]; }
     [[nodiscard]] const std::vector<TargetCell>& targets() const { return m_targets; }
@@ -43,9 +49,10 @@ public:
 
 private:
     [[nodiscard]] int neighbour(int cell, Dir dir) const;  // -1 off the board
-    [[nodiscard]] bool isFree(uint8_t key, const std::vector<int>& cells, Dir dir) const;
-    [[nodiscard]] bool joins(uint8_t key, const std::vector<int>& cells, Dir dir) const;
-    [[nodiscard]] std::vector<int> cellsOf(uint8_t key) const;
+    [[nodiscard]] bool isFree(uint8_t key, std::span<const int> cells, Dir dir) const;
+    [[nodiscard]] bool joins(uint8_t key, std::span<const int> cells, Dir dir) const;
+    // The cells of a key in row order, written to `out`; returns how many.
+    [[nodiscard]] int cellsOf(uint8_t key, std::array<int, Puzzle::kMaxCells>& out) const;
     void joinAround(int destination, uint8_t key, std::array<bool, 32>& joined);
 
     int m_width;

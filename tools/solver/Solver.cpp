@@ -3,6 +3,7 @@
 #include "tools/solver/Solver.h"
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 
 #include "tools/solver/RuleBoard.h"
@@ -537,56 +538,172 @@ std::vector<std::pair<int, int>> placementsOf(const SpaceGraph& graph, uint32_t 
     return graph.placements(graph.keys.data() + static_cast<size_t>(s) * graph.wordsPerKey);
 }
 
+namespace {
+
+using detail::U128;
+
+// Each key's cells on a real board, and the keys in the order of their first cells.
+struct KeyCells {
+    std::array<U128, 32> cells{};
+    std::array<uint8_t, 32> order{};
+    int count = 0;
+
+    KeyCells(const RuleBoard& board, int cellCount) {
+        uint32_t seen = 0;
+        U128 bit = 1;
+        for (int i = 0; i < cellCount; ++i, bit <<= 1) {
+            const uint8_t k = board.keyAt(i);
+            if (k == 0 || k == Puzzle::kWall) continue;
+            if (!((seen >> k) & 1)) {
+                seen |= 1u << k;
+                order[count++] = k;
+            }
+            cells[k] |= bit;
+        }
+    }
+};
+
+// The groups of one real position as (first cell, class) pairs in first-cell order, kept in a
+// fixed buffer so that reading a position allocates nothing.
+struct Placements {
+    int count = 0;
+    std::array<std::pair<int, int>, 32> at;  // one per key at most
+
+    [[nodiscard]] bool operator==(const std::vector<std::pair<int, int>>& v) const {
+        return static_cast<size_t>(count) == v.size() && std::equal(v.begin(), v.end(), at.begin());
+    }
+};
+
+// Reads real positions in a graph's classes. Each class is held as the cells it covers when its
+// first cell is cell 0, so a group is matched by one shift and compare.
+class BoardReader {
+public:
+    explicit BoardReader(const SpaceGraph& graph) : m_cellCount(graph.width * graph.height) {
+        for (const GroupClass& gc : graph.classes) m_shapes.push_back(shapeOf(gc, graph.width));
+    }
+
+    [[nodiscard]] int cellCount() const { return m_cellCount; }
+
+    // False when the position holds a group of a class the graph never met.
+    [[nodiscard]] bool read(const RuleBoard& board, const KeyCells& keys, Placements& out) const {
+        uint32_t targets = 0;
+        for (const TargetCell& t : board.targets()) targets |= 1u << t.piece;
+        out.count = 0;
+        for (int j = 0; j < keys.count; ++j) {
+            const uint8_t k = keys.order[j];
+            const int kind = (targets >> k) & 1 ? GroupClass::kTargetBase + k
+                             : board.tackloNow(k)  ? GroupClass::kTacklo
+                                                   : GroupClass::kPlain;
+            const int cls = find(keys.cells[k], kind);
+            if (cls < 0) return false;
+            out.at[out.count++] = {detail::lowBit(keys.cells[k]), cls};
+        }
+        return true;
+    }
+
+private:
+    struct Shape {
+        U128 mask = 0;  // cells when the first cell is cell 0
+        int kind = -1;  // -1 for a class no group can match
+    };
+
+    // A class matches only the cells its offsets list, in row order, so offsets that do not
+    // rise or that leave the largest board describe no group.
+    static Shape shapeOf(const GroupClass& gc, int width) {
+        Shape s;
+        int last = -1;
+        for (size_t j = 0; j < gc.rows.size(); ++j) {
+            const int offset = gc.rows[j] * width + gc.cols[j];
+            if (offset <= last || offset >= Puzzle::kMaxCells) return s;
+            s.mask |= U128(1) << offset;
+            last = offset;
+        }
+        s.kind = gc.kind;
+        return s;
+    }
+
+    // The first class of this kind that covers exactly these cells, or -1.
+    [[nodiscard]] int find(U128 cells, int kind) const {
+        const U128 shape = cells >> detail::lowBit(cells);
+        for (size_t c = 0; c < m_shapes.size(); ++c) {
+            if (m_shapes[c].kind == kind && m_shapes[c].mask == shape) return static_cast<int>(c);
+        }
+        return -1;
+    }
+
+    int m_cellCount;
+    std::vector<Shape> m_shapes;
+};
+
+// Walks a real board along a chain of graph states, one move at a time.
+class PathWalker {
+public:
+    PathWalker(const Puzzle& puzzle, const SpaceGraph& graph)
+        : m_reader(graph), m_board(puzzle), m_scratch(m_board), m_now(m_board, m_reader.cellCount()) {}
+
+    // Plays the first legal move, in the generator's order, that leads to the position `want`;
+    // false when none does. Moves are tried on a scratch board that is reused, so trying one
+    // allocates nothing.
+    bool stepTo(const std::vector<std::pair<int, int>>& want, Move& played) {
+        std::array<RuleMove, 4> moves;
+        Placements after;
+        for (uint32_t movers = possibleMovers(want); movers; movers &= movers - 1) {
+            const int n = m_board.movesOf(static_cast<uint8_t>(detail::lowBit(uint64_t{movers})), moves);
+            for (int j = 0; j < n; ++j) {
+                m_scratch = m_board;
+                m_scratch.play(moves[j]);
+                const KeyCells next(m_scratch, m_reader.cellCount());
+                if (m_reader.read(m_scratch, next, after) && after == want) {
+                    played = {moves[j].key, moves[j].dir};
+                    m_board = m_scratch;
+                    m_now = next;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    // Keys that may have made the move into `want`, as a bit per key. After a move no group
+    // starts where the mover started: moving right or down vacates that cell, moving left or up
+    // gives the mover an earlier first cell, and every other cell, a joined group's included,
+    // stays put. So only a group whose first cell starts nothing in `want` can have moved.
+    [[nodiscard]] uint32_t possibleMovers(const std::vector<std::pair<int, int>>& want) const {
+        std::bitset<Puzzle::kMaxCells> starts;
+        for (const auto& [cell, cls] : want) starts[static_cast<size_t>(cell)] = true;
+        uint32_t movers = 0;
+        for (int j = 0; j < m_now.count; ++j) {
+            const uint8_t k = m_now.order[j];
+            if (!starts[static_cast<size_t>(detail::lowBit(m_now.cells[k]))]) movers |= 1u << k;
+        }
+        return movers;
+    }
+
+    BoardReader m_reader;
+    RuleBoard m_board;
+    RuleBoard m_scratch;
+    KeyCells m_now;  // of m_board
+};
+
+}  // namespace
+
 bool placementsOf(const SpaceGraph& graph, const RuleBoard& board, std::vector<std::pair<int, int>>& out) {
     out.clear();
-    const int w = graph.width;
-    std::array<std::vector<int>, 32> cells;
-    for (int i = 0; i < w * graph.height; ++i) {
-        const uint8_t k = board.keyAt(i);
-        if (k != 0 && k != Puzzle::kWall) cells[k].push_back(i);
-    }
-    std::array<bool, 32> isTarget{};
-    for (const TargetCell& t : board.targets()) isTarget[t.piece] = true;
-    for (int k = 1; k <= Puzzle::kMaxPiece; ++k) {
-        if (cells[k].empty()) continue;
-        const int kind = isTarget[k] ? GroupClass::kTargetBase + k
-                         : board.tackloNow(static_cast<uint8_t>(k)) ? GroupClass::kTacklo : GroupClass::kPlain;
-        const int a = cells[k].front();
-        int found = -1;
-        for (size_t c = 0; c < graph.classes.size() && found < 0; ++c) {
-            const GroupClass& gc = graph.classes[c];
-            if (gc.kind != kind || gc.rows.size() != cells[k].size()) continue;
-            bool all = true;
-            for (size_t j = 0; j < gc.rows.size() && all; ++j) {
-                all = cells[k][j] == (a / w + gc.rows[j]) * w + a % w + gc.cols[j];
-            }
-            if (all) found = static_cast<int>(c);
-        }
-        if (found < 0) return false;
-        out.push_back({a, found});
-    }
-    std::sort(out.begin(), out.end());
+    const BoardReader reader(graph);
+    Placements p;
+    if (!reader.read(board, KeyCells(board, reader.cellCount()), p)) return false;
+    out.assign(p.at.begin(), p.at.begin() + p.count);
     return true;
 }
 
 bool movesAlong(const Puzzle& puzzle, const SpaceGraph& graph, const std::vector<uint32_t>& path, Solution& out) {
     out.clear();
-    RuleBoard board(puzzle);
-    std::vector<std::pair<int, int>> have;
+    PathWalker walker(puzzle, graph);
     for (size_t step = 1; step < path.size(); ++step) {
-        const std::vector<std::pair<int, int>> want = placementsOf(graph, path[step]);
-        bool matched = false;
-        for (const RuleMove& m : board.generateMoves()) {
-            RuleBoard next = board;
-            next.play(m);
-            if (placementsOf(graph, next, have) && have == want) {
-                out.push_back({m.key, m.dir});
-                board = next;
-                matched = true;
-                break;
-            }
-        }
-        if (!matched) return false;
+        Move m;
+        if (!walker.stepTo(placementsOf(graph, path[step]), m)) return false;
+        out.push_back(m);
     }
     return true;
 }
