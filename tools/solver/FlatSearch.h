@@ -278,9 +278,12 @@ private:
     }
 
     // Writes the children of state s from slot `count` of the batch on; returns the new count.
+    // Unless every move is recorded, the child that is s's own parent is left out here, without a
+    // branch: which of the children it is cannot be predicted.
     int expand(uint32_t s, int count) {
-        Key<KW> key;
+        Key<KW> key, back;
         std::memcpy(key.data(), m_keys.data() + static_cast<size_t>(s) * KW, sizeof(key));
+        std::memcpy(back.data(), m_keys.data() + static_cast<size_t>(m_parent[s]) * KW, sizeof(back));
         const int n = static_cast<int>(m_layout.classes.size());
         std::array<uint64_t, kMaxGroups> anchors;
         uint64_t occ = 0;
@@ -301,14 +304,14 @@ private:
         for (int word = 0; word < 2; ++word) {
             for (uint64_t l = live[word]; l; l &= l - 1) {
                 const int i = 64 * word + lowBit(l);
-                count = addChildren(m_rules[i], movable[i], key, anchors.data(), occ, parentGoal, count);
+                count = addChildren(m_rules[i], movable[i], key, back, anchors.data(), occ, parentGoal, count);
             }
         }
         return count;
     }
 
-    int addChildren(const Rule& r, uint64_t movable, const Key<KW>& key, const uint64_t* anchors, uint64_t occ,
-                    bool parentGoal, int count) {
+    int addChildren(const Rule& r, uint64_t movable, const Key<KW>& key, const Key<KW>& back, const uint64_t* anchors,
+                    uint64_t occ, bool parentGoal, int count) {
         for (; movable; movable &= movable - 1) {
             const int a = lowBit(movable);
             const int b = a + r.step;
@@ -322,7 +325,7 @@ private:
             }
             m_childGoal[count] = r.testGoal ? childGoal(anchors, occ, r.cls, a, b) : parentGoal;
             m_childHash[count] = Table::hashOf(child);
-            ++count;
+            count += m_options.keepGraph || !sameKey<KW>(child, back) ? 1 : 0;
         }
         return count;
     }
@@ -335,13 +338,13 @@ private:
         for (uint32_t p = first; p < end; ++p) {
             if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
             const uint32_t parent = m_parent[p];
-            Key<KW> parentKey;  // copied, as pushing children may move the key array
+            Key<KW> parentKey;  // copied, as adding children may move the key array
             std::memcpy(parentKey.data(), m_keys.data() + static_cast<size_t>(parent) * KW, sizeof(parentKey));
             const auto depth = static_cast<uint16_t>(m_depth[p] + 1);
             for (const int stop = m_childEnd[p - first]; j < stop; ++j) {
                 if (j + kAhead < total) m_table.prefetch(m_childHash[j + kAhead]);
-                if (sameKey<KW>(m_childKey[j], parentKey)) {
-                    if (m_options.keepGraph) m_edgeTo.push_back(parent);
+                if (m_options.keepGraph && sameKey<KW>(m_childKey[j], parentKey)) {
+                    m_edgeTo.push_back(parent);
                     continue;
                 }
                 if (m_table.full()) m_table.rebuild(m_keys.data(), before, m_count);
