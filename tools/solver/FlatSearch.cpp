@@ -160,6 +160,7 @@ bool buildFlatLayout(const Puzzle& p, FlatLayout& l) {
         fc.classId = static_cast<int>(c);
         fc.single = counts[c] == 1;
         fc.fieldBits = fc.single ? bitsFor(l.cells) : l.cells;
+        fc.fieldMask = fc.fieldBits == 64 ? ~0ull : (1ull << fc.fieldBits) - 1;
         fc.fieldPos = pos;
         pos += fc.fieldBits;
         fillMoves(l, shapes[c], fc);

@@ -34,6 +34,7 @@ struct FlatClass {
     uint64_t goalAnchors = 0;              // first cells that cover the target (target pieces)
     int fieldPos = 0;
     int fieldBits = 0;
+    uint64_t fieldMask = 0;
     bool single = false;                   // field holds a cell number, not a bit board
     bool target = false;
     int classId = 0;                       // index in the class list handed out
@@ -289,11 +290,14 @@ private:
         uint64_t occ = 0;
         for (int c = 0; c < n; ++c) {
             const FlatClass& fc = m_layout.classes[c];
-            anchors[c] = anchorsOf(fc, key.data());
+            // A one-word key holds every field whole.
+            const uint64_t v = KW == 1 ? (key[0] >> fc.fieldPos) & fc.fieldMask : getField(key.data(), fc.fieldPos, fc.fieldBits);
             if (fc.single) {
-                occ |= fc.mask << lowBit(anchors[c]);
+                anchors[c] = 1ull << v;
+                occ |= fc.mask << v;
             } else {
-                for (int o : fc.offsets) occ |= anchors[c] << o;
+                anchors[c] = v;
+                for (int o : fc.offsets) occ |= v << o;
             }
         }
         const uint64_t empty = m_layout.all & ~(occ | m_walls);
