@@ -108,9 +108,11 @@ using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* 
 // parents are generated and hashed first, then looked up one after the other with the slots of
 // the next few prefetched. The lookups keep the order of a plain breadth-first search, so states
 // are numbered (and the search stops) exactly as one parent at a time would.
-template <int KW>
+template <int KW, bool kIndexed>
 class FlatSearch {
-    using Table = StateTable<KW, true>;  // indexed, so that positions found again name their state
+    // Indexed only when every move is recorded, to name the state a move leads back to: the
+    // slots are then twice as large, and a large space's table is read from memory at every move.
+    using Table = StateTable<KW, kIndexed>;
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.
     static constexpr int kMaxChildren = 4 * 64;
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up

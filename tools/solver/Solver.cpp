@@ -425,13 +425,18 @@ int initialClassCount(const Puzzle& p) {
     return static_cast<int>(t.mask.size());
 }
 
-template <int KW>
-RunResult runFlat(const Puzzle& p, const FlatLayout& l, const SolveOptions& o, SpaceGraph& g) {
-    FlatSearch<KW> search(p, l, o);
+template <int KW, bool kIndexed>
+RunResult runFlatSearch(const Puzzle& p, const FlatLayout& l, const SolveOptions& o, SpaceGraph& g) {
+    FlatSearch<KW, kIndexed> search(p, l, o);
     RunResult r{search.run(), -1};
     r.found = search.found();
     if (r.outcome == Outcome::Done) search.fill(g);
     return r;
+}
+
+template <int KW>
+RunResult runFlat(const Puzzle& p, const FlatLayout& l, const SolveOptions& o, SpaceGraph& g) {
+    return o.keepGraph ? runFlatSearch<KW, true>(p, l, o, g) : runFlatSearch<KW, false>(p, l, o, g);
 }
 
 // Join-free puzzles on small boards take the bit-parallel search when its key fits in 8 words.

@@ -111,19 +111,18 @@ public:
     [[nodiscard]] bool full() const { return m_count >= m_limit; }
 
     // Keeps only states first .. end - 1, whose keys lie one after the other from `keys` (KW words
-    // each), and sizes the table so that they fill at most a third of it. The caller knows which
-    // states the table holds, so nothing is read back from the old slots (indexed tables only).
+    // each), and sizes the table so that they fill at most a quarter of it. The caller knows which
+    // states the table holds, so nothing is read back from the old slots.
     void rebuild(const uint64_t* keys, uint32_t first, uint32_t end) {
-        static_assert(kIndexed, "only an indexed table keeps state numbers");
         int bits = kMinResetBits;
-        while ((uint64_t(1) << bits) < 3 * uint64_t(end - first)) ++bits;
+        while ((uint64_t(1) << bits) < 4 * uint64_t(end - first)) ++bits;
         m_slots.assignZero(size_t(1) << bits);
         setBits(bits);
         m_count = 0;
         Slot s;
         for (uint32_t i = first; i < end; ++i) {
             std::copy(keys + size_t(i) * KW, keys + size_t(i + 1) * KW, s.key.begin());
-            s.index = i;
+            if constexpr (kIndexed) s.index = i;
             place(s);
         }
     }
@@ -170,7 +169,7 @@ private:
         m_bits = bits;
         m_shift = 64 - bits;
         m_mask = (uint64_t(1) << bits) - 1;
-        m_limit = (m_mask + 1) / 10 * 7;
+        m_limit = (m_mask + 1) / 2;
     }
 
     // Doubling maps home slot i to 2i or 2i + 1, so walking the old slots in order writes the new
