@@ -59,15 +59,6 @@ public:
     StateTable(const StateTable&) = delete;
     StateTable& operator=(const StateTable&) = delete;
 
-    // Empties the table and sizes it for about `expected` keys, keeping its memory when it has enough.
-    void reset(uint64_t expected) {
-        int bits = kMinResetBits;
-        while ((uint64_t(1) << bits) / 10 * 7 < expected) ++bits;
-        m_slots.assignZero(size_t(1) << bits);
-        setBits(bits);
-        m_count = 0;
-    }
-
     [[nodiscard]] static uint64_t hashOf(const Key<KW>& key) { return hashKey<KW>(key.data()); }
 
     void prefetch(uint64_t hash) const { __builtin_prefetch(&m_slots[hash >> m_shift]); }
@@ -114,7 +105,7 @@ public:
     // each), and sizes the table so that they fill at most a quarter of it. The caller knows which
     // states the table holds, so nothing is read back from the old slots.
     void rebuild(const uint64_t* keys, uint32_t first, uint32_t end) {
-        int bits = kMinResetBits;
+        int bits = kMinRebuildBits;
         while ((uint64_t(1) << bits) < 4 * uint64_t(end - first)) ++bits;
         m_slots.assignZero(size_t(1) << bits);
         setBits(bits);
@@ -144,7 +135,7 @@ private:
     // long runs of similar size, yet a run of tiny searches must not clear a large table each time.
     static constexpr size_t kKeptBytes = size_t(16) << 20;
     static constexpr int kMinBits = 10;
-    static constexpr int kMinResetBits = 8;
+    static constexpr int kMinRebuildBits = 8;
     static constexpr int kMaxStartBits = 16;
 
     static PageArray<Slot>& spare() {
