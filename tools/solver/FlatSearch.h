@@ -118,13 +118,18 @@ class FlatSearch {
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
     static constexpr int kAhead = 12;    // lookups whose slots are fetched ahead of the current one
 
+    // How a move changes whether the position is solved: not at all (it moves no target piece and
+    // no cell must stay empty), by where the only target piece lands, or in some other way.
+    enum class Goal : uint8_t { Kept, AtAnchor, Test };
+
     // What a move of one class in one direction does to the key, at index 4 * class + direction.
     struct Rule {
+        const uint64_t* field = nullptr;  // the class's field value for each first cell
         int cls = 0;
         int step = 0;
         int fieldPos = 0;
-        bool single = false;
-        bool testGoal = false;  // the move can change whether the position is solved
+        Goal goal = Goal::Kept;
+        uint64_t goalAt = 0;  // Goal::AtAnchor: the first cells that solve the puzzle
     };
 
 public:
@@ -203,18 +208,28 @@ private:
     // In the order the moves of a position are taken: class by class, then left, right, down, up.
     void buildRules() {
         const int steps[4] = {-1, 1, m_layout.width, -m_layout.width};
+        int targets = 0;
+        for (const FlatClass& fc : m_layout.classes) targets += fc.target ? 1 : 0;
+        const bool byAnchor = targets == 1 && !m_layout.emptyReq && !m_layout.unreachableTarget;
         m_rules.assign(4 * m_layout.classes.size(), Rule{});
+        m_field.assign(64 * m_layout.classes.size(), 0);
         m_moves.clear();
         for (size_t c = 0; c < m_layout.classes.size(); ++c) {
             const FlatClass& fc = m_layout.classes[c];
             m_moves.push_back(classMovesOf(fc));
+            for (int x = 0; x < m_layout.cells; ++x) m_field[64 * c + x] = fc.single ? static_cast<uint64_t>(x) : 1ull << x;
             for (int d = 0; d < 4; ++d) {
                 Rule& r = m_rules[4 * c + d];
+                r.field = m_field.data() + 64 * c;
                 r.cls = static_cast<int>(c);
                 r.step = steps[d];
                 r.fieldPos = fc.fieldPos;
-                r.single = fc.single;
-                r.testGoal = fc.target || m_layout.emptyReq;
+                if (fc.target && byAnchor) {
+                    r.goal = Goal::AtAnchor;
+                    r.goalAt = fc.goalAnchors;
+                } else if (fc.target || m_layout.emptyReq) {
+                    r.goal = Goal::Test;
+                }
             }
         }
     }
@@ -294,13 +309,10 @@ private:
             const FlatClass& fc = m_layout.classes[c];
             // A one-word key holds every field whole.
             const uint64_t v = KW == 1 ? (key[0] >> fc.fieldPos) & fc.fieldMask : getField(key.data(), fc.fieldPos, fc.fieldBits);
-            if (fc.single) {
-                anchors[c] = 1ull << v;
-                occ |= fc.mask << v;
-            } else {
-                anchors[c] = v;
-                for (int o : fc.offsets) occ |= v << o;
-            }
+            anchors[c] = fc.single ? 1ull << v : v;
+            // Every cell lies after its group's first cell, and groups do not overlap, so the
+            // product adds disjoint bits: it is the union of the shape shifted to each first cell.
+            occ |= anchors[c] * fc.mask;
         }
         const uint64_t empty = m_layout.all & ~(occ | m_walls);
         const bool parentGoal = m_goal[s] != 0;
@@ -323,13 +335,17 @@ private:
             const int b = a + r.step;
             Key<KW>& child = m_childKey[count];
             child = key;
-            const uint64_t delta = r.single ? static_cast<uint64_t>(a ^ b) : (1ull << a) ^ (1ull << b);
+            const uint64_t delta = r.field[a] ^ r.field[b];
             if constexpr (KW == 1) {
                 child[0] ^= delta << r.fieldPos;  // a one-word key holds every field whole
             } else {
                 xorField(child.data(), r.fieldPos, delta);
             }
-            m_childGoal[count] = r.testGoal ? childGoal(anchors, occ, r.cls, a, b) : parentGoal;
+            switch (r.goal) {
+                case Goal::Kept: m_childGoal[count] = parentGoal; break;
+                case Goal::AtAnchor: m_childGoal[count] = static_cast<uint8_t>((r.goalAt >> b) & 1); break;
+                case Goal::Test: m_childGoal[count] = childGoal(anchors, occ, r.cls, a, b); break;
+            }
             m_childHash[count] = Table::hashOf(child);
             count += m_options.keepGraph || !sameKey<KW>(child, back) ? 1 : 0;
         }
@@ -376,6 +392,7 @@ private:
     FlatLayout m_layout;
     SolveOptions m_options;
     std::vector<Rule> m_rules;
+    std::vector<uint64_t> m_field;  // by class and cell
     std::vector<ClassMoves> m_moves;
     MoveTest m_testMoves = chooseMoveTest();
     Table m_table;
