@@ -58,13 +58,18 @@ void exhaust(benchmark::State& state, const Layout& l) {
         benchmark::Counter(static_cast<double>(positions) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// Shared machines slow single runs down by a quarter and more when a neighbour is busy: each
+// figure is taken five times, and the median is the one to read.
+void registerExhaust(const Layout& l) {
+    benchmark::RegisterBenchmark((std::string("exhaust/") + l.name).c_str(), exhaust, l)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly(true);
+}
+
 void registerAll() {
-    for (const Layout& l : kJoinFree) {
-        benchmark::RegisterBenchmark((std::string("exhaust/") + l.name).c_str(), exhaust, l)->Unit(benchmark::kMillisecond);
-    }
-    for (const Layout& l : kWithJoins) {
-        benchmark::RegisterBenchmark((std::string("exhaust/") + l.name).c_str(), exhaust, l)->Unit(benchmark::kMillisecond);
-    }
+    for (const Layout& l : kJoinFree) registerExhaust(l);
+    for (const Layout& l : kWithJoins) registerExhaust(l);
 }
 
 }  // namespace
