@@ -103,11 +103,12 @@ using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* 
 // The search proper. Without joins every move can be undone, so a child of a position at depth d
 // lies at depth d - 1, d or d + 1: whenever the table fills up, it is rebuilt from the states of
 // layers d - 1 on (they lie one after the other in the state list) instead of growing, so it
-// stays small enough for the caches however large the space grows. The child that undoes the move which made a position is its
-// parent and needs no lookup at all. Positions are expanded in batches: the children of a run of
-// parents are generated and hashed first, then looked up one after the other with the slots of
-// the next few prefetched. The lookups keep the order of a plain breadth-first search, so states
-// are numbered (and the search stops) exactly as one parent at a time would.
+// stays small enough for the caches however large the space grows. The child that undoes the
+// move which made a position is its parent and needs no lookup at all. Positions are expanded in
+// batches: the children of a run of parents are generated and hashed first, then looked up one
+// after the other with the slots of the next few prefetched. The lookups keep the order of a
+// plain breadth-first search, so states are numbered (and the search stops) exactly as one parent
+// at a time would.
 template <int KW, bool kIndexed>
 class FlatSearch {
     // Indexed only when every move is recorded, to name the state a move leads back to: the
