@@ -71,8 +71,8 @@ TEST(StateTable, RebuildKeepsExactlyTheLaterStates) {
     bool inserted = false;
     for (uint32_t i = 0; i < 40000; ++i) (void)table.findOrInsert(keys[i], table.hashOf(keys[i]), i, inserted);
     for (const uint32_t keepFrom : {10000u, 10000u, 30000u}) {
-        table.rebuild(keys[0].data(), keepFrom, 40000);
-        EXPECT_FALSE(table.full());
+        table.rebuild(keys[0].data(), keepFrom, 40000, 20000);
+        EXPECT_TRUE(table.hasRoomFor(20000));
         for (uint32_t i = 0; i < 40000; ++i) {
             uint32_t index = 0;
             ASSERT_EQ(table.find(keys[i], table.hashOf(keys[i]), index), i >= keepFrom) << "seed " << seed << " key " << i;

@@ -101,19 +101,19 @@ using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* 
 [[nodiscard]] bool buildFlatLayout(const Puzzle& p, FlatLayout& out);
 
 // The search proper. Without joins every move can be undone, so a child of a position at depth d
-// lies at depth d - 1, d or d + 1: whenever the table fills up, it is rebuilt from the states of
-// layers d - 1 on (they lie one after the other in the state list) instead of growing, so it
-// stays small enough for the caches however large the space grows. The child that undoes the
-// move which made a position is its parent and needs no lookup at all. Positions are expanded in
-// batches: the children of a run of parents are generated and hashed first, then looked up one
-// after the other with the slots of the next few prefetched. The lookups keep the order of a
-// plain breadth-first search, so states are numbered (and the search stops) exactly as one parent
-// at a time would.
-template <int KW, bool kIndexed>
+// lies at depth d - 1, d or d + 1: whenever the table has no room left for the next batch of
+// children, it is rebuilt from the states of layers d - 1 on (they lie one after the other in the
+// state list) instead of growing, so it stays small enough for the caches however large the space
+// grows. The child that undoes the move which made a position is its parent and needs no lookup
+// at all. Positions are expanded in batches: the children of a run of parents are generated and
+// hashed first, then looked up one after the other with the slots of the next few prefetched. The
+// lookups keep the order of a plain breadth-first search, so states are numbered (and the search
+// stops) exactly as one parent at a time would.
+template <int KW, bool kKeepGraph>
 class FlatSearch {
     // Indexed only when every move is recorded, to name the state a move leads back to: the
     // slots are then twice as large, and a large space's table is read from memory at every move.
-    using Table = StateTable<KW, kIndexed>;
+    using Table = StateTable<KW, kKeepGraph>;
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.
     static constexpr int kMaxChildren = 4 * 64;
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
@@ -125,18 +125,30 @@ class FlatSearch {
 
     // What a move of one class in one direction does to the key, at index 4 * class + direction.
     struct Rule {
-        const uint64_t* field = nullptr;  // the class's field value for each first cell
+        // For each first cell the move starts from, what it XORs into the class's field; already
+        // in place when the key is one word.
+        const uint64_t* delta = nullptr;
         int cls = 0;
         int step = 0;
         int fieldPos = 0;
         Goal goal = Goal::Kept;
-        uint64_t goalAt = 0;  // Goal::AtAnchor: the first cells that solve the puzzle
+        uint8_t keepsGoal = 1;  // Goal::Kept
+        uint64_t goalFrom = 0;  // Goal::AtAnchor: the first cells the move solves the puzzle from
+    };
+
+    // How to read one class's groups out of a key, packed for the loop that does it at every position.
+    struct Field {
+        uint64_t mask = 0;   // of the field's value
+        uint64_t shape = 0;  // cells relative to the first cell
+        int pos = 0;
+        int bits = 0;
+        bool single = false;
     };
 
 public:
     FlatSearch(const Puzzle& p, const FlatLayout& layout, const SolveOptions& options)
         : m_layout(layout), m_options(options), m_childKey(kBatch + kMaxChildren),
-          m_childHash(kBatch + kMaxChildren), m_childGoal(kBatch + kMaxChildren), m_childEnd(kBatch) {
+          m_childHash(kBatch + kMaxChildren), m_childGoal(kBatch + kMaxChildren), m_childParent(kBatch + kMaxChildren), m_childEnd(kBatch) {
         for (int i = 0; i < p.cellCount(); ++i) {
             if (p.cells[i] == Puzzle::kWall) m_walls |= 1ull << i;
         }
@@ -171,7 +183,7 @@ public:
             before = layerBegin;
             layerBegin = layerEnd;
         }
-        if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
+        if (kKeepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
         return Outcome::Done;
     }
 
@@ -213,23 +225,33 @@ private:
         for (const FlatClass& fc : m_layout.classes) targets += fc.target ? 1 : 0;
         const bool byAnchor = targets == 1 && !m_layout.emptyReq && !m_layout.unreachableTarget;
         m_rules.assign(4 * m_layout.classes.size(), Rule{});
-        m_field.assign(64 * m_layout.classes.size(), 0);
+        m_delta.assign(4 * 64 * m_layout.classes.size(), 0);
         m_moves.clear();
+        m_fields.clear();
         for (size_t c = 0; c < m_layout.classes.size(); ++c) {
             const FlatClass& fc = m_layout.classes[c];
             m_moves.push_back(classMovesOf(fc));
-            for (int x = 0; x < m_layout.cells; ++x) m_field[64 * c + x] = fc.single ? static_cast<uint64_t>(x) : 1ull << x;
+            m_fields.push_back(Field{fc.fieldMask, fc.mask, fc.fieldPos, fc.fieldBits, fc.single});
+            const auto field = [&fc](int x) { return fc.single ? static_cast<uint64_t>(x) : 1ull << x; };
             for (int d = 0; d < 4; ++d) {
                 Rule& r = m_rules[4 * c + d];
-                r.field = m_field.data() + 64 * c;
+                r.delta = m_delta.data() + 64 * (4 * c + d);
                 r.cls = static_cast<int>(c);
                 r.step = steps[d];
                 r.fieldPos = fc.fieldPos;
+                for (uint64_t from = fc.valid[d]; from; from &= from - 1) {
+                    const int a = lowBit(from);
+                    const uint64_t delta = field(a) ^ field(a + r.step);
+                    m_delta[64 * (4 * c + d) + a] = KW == 1 ? delta << fc.fieldPos : delta;
+                }
                 if (fc.target && byAnchor) {
                     r.goal = Goal::AtAnchor;
-                    r.goalAt = fc.goalAnchors;
+                    r.keepsGoal = 0;
+                    r.goalFrom = r.step > 0 ? fc.goalAnchors >> r.step : fc.goalAnchors << -r.step;
                 } else if (fc.target || m_layout.emptyReq) {
                     r.goal = Goal::Test;
+                    r.keepsGoal = 0;
+                    m_anyGoalTest = true;
                 }
             }
         }
@@ -266,17 +288,22 @@ private:
     }
 
     void push(const Key<KW>& k, uint32_t parent, uint16_t depth, bool goal) {
-        if (m_count == m_parent.size()) makeRoom();
-        std::memcpy(m_keys.data() + static_cast<size_t>(m_count) * KW, k.data(), sizeof(k));
-        m_parent[m_count] = parent;
-        m_depth[m_count] = depth;
-        m_goal[m_count] = goal ? 1 : 0;
+        makeRoom(1);
+        write(m_count, k, parent, depth, goal);
         ++m_count;
     }
 
+    void write(uint32_t s, const Key<KW>& k, uint32_t parent, uint16_t depth, uint8_t goal) {
+        std::memcpy(m_keys.data() + static_cast<size_t>(s) * KW, k.data(), sizeof(k));
+        m_parent[s] = parent;
+        m_depth[s] = depth;
+        m_goal[s] = goal;
+    }
+
     // The state arrays grow ahead of use, so that adding a state is a few plain stores.
-    void makeRoom() {
-        const size_t n = std::max<size_t>(4096, 2 * m_parent.size());
+    void makeRoom(size_t more) {
+        if (m_count + more <= m_parent.size()) return;
+        const size_t n = std::max<size_t>({4096, 2 * m_parent.size(), m_count + more});
         m_keys.resize(n * KW);
         m_parent.resize(n);
         m_depth.resize(n);
@@ -303,76 +330,96 @@ private:
         Key<KW> key, back;
         std::memcpy(key.data(), m_keys.data() + static_cast<size_t>(s) * KW, sizeof(key));
         std::memcpy(back.data(), m_keys.data() + static_cast<size_t>(m_parent[s]) * KW, sizeof(back));
-        const int n = static_cast<int>(m_layout.classes.size());
+        const int n = static_cast<int>(m_fields.size());
         std::array<uint64_t, kMaxGroups> anchors;
         uint64_t occ = 0;
         for (int c = 0; c < n; ++c) {
-            const FlatClass& fc = m_layout.classes[c];
+            const Field& f = m_fields[c];
             // A one-word key holds every field whole.
-            const uint64_t v = KW == 1 ? (key[0] >> fc.fieldPos) & fc.fieldMask : getField(key.data(), fc.fieldPos, fc.fieldBits);
-            anchors[c] = fc.single ? 1ull << v : v;
+            const uint64_t v = KW == 1 ? (key[0] >> f.pos) & f.mask : getField(key.data(), f.pos, f.bits);
+            anchors[c] = f.single ? 1ull << v : v;
             // Every cell lies after its group's first cell, and groups do not overlap, so the
             // product adds disjoint bits: it is the union of the shape shifted to each first cell.
-            occ |= anchors[c] * fc.mask;
+            occ |= anchors[c] * f.shape;
         }
         const uint64_t empty = m_layout.all & ~(occ | m_walls);
         const bool parentGoal = m_goal[s] != 0;
         alignas(32) std::array<uint64_t, 4 * kMaxGroups> movable;
         uint64_t live[2] = {0, 0};
         m_testMoves(m_moves.data(), n, anchors.data(), empty, movable.data(), live);
+        // One loop over all the children, whatever rule makes them: a loop per rule would end (and
+        // its end be mispredicted) once for every rule that moves something.
         for (int word = 0; word < 2; ++word) {
-            for (uint64_t l = live[word]; l; l &= l - 1) {
+            for (uint64_t l = live[word]; l;) {
                 const int i = 64 * word + lowBit(l);
-                count = addChildren(m_rules[i], movable[i], key, back, anchors.data(), occ, parentGoal, count);
+                const uint64_t m = movable[i];
+                movable[i] = m & (m - 1);
+                l = movable[i] ? l : l & (l - 1);
+                count = addChild(m_rules[i], lowBit(m), s, key, back, anchors.data(), occ, parentGoal, count);
             }
         }
         return count;
     }
 
-    int addChildren(const Rule& r, uint64_t movable, const Key<KW>& key, const Key<KW>& back, const uint64_t* anchors,
-                    uint64_t occ, bool parentGoal, int count) {
-        for (; movable; movable &= movable - 1) {
-            const int a = lowBit(movable);
-            const int b = a + r.step;
-            Key<KW>& child = m_childKey[count];
-            child = key;
-            const uint64_t delta = r.field[a] ^ r.field[b];
-            if constexpr (KW == 1) {
-                child[0] ^= delta << r.fieldPos;  // a one-word key holds every field whole
-            } else {
-                xorField(child.data(), r.fieldPos, delta);
-            }
-            switch (r.goal) {
-                case Goal::Kept: m_childGoal[count] = parentGoal; break;
-                case Goal::AtAnchor: m_childGoal[count] = static_cast<uint8_t>((r.goalAt >> b) & 1); break;
-                case Goal::Test: m_childGoal[count] = childGoal(anchors, occ, r.cls, a, b); break;
-            }
-            m_childHash[count] = Table::hashOf(child);
-            count += m_options.keepGraph || !sameKey<KW>(child, back) ? 1 : 0;
+    int addChild(const Rule& r, int a, uint32_t s, const Key<KW>& key, const Key<KW>& back, const uint64_t* anchors,
+                 uint64_t occ, bool parentGoal, int count) {
+        Key<KW>& child = m_childKey[count];
+        child = key;
+        if constexpr (KW == 1) {
+            child[0] ^= r.delta[a];
+        } else {
+            xorField(child.data(), r.fieldPos, r.delta[a]);
         }
-        return count;
+        // Only puzzles that need the whole test pay for telling the rules apart.
+        if (m_anyGoalTest && r.goal == Goal::Test) {
+            m_childGoal[count] = childGoal(anchors, occ, r.cls, a, a + r.step);
+        } else {
+            m_childGoal[count] = static_cast<uint8_t>((parentGoal & r.keepsGoal) | ((r.goalFrom >> a) & 1));
+        }
+        m_childHash[count] = Table::hashOf(child);
+        m_childParent[count] = s;
+        return count + (kKeepGraph || !sameKey<KW>(child, back) ? 1 : 0);
     }
 
-    // Looks the batch's children up in order, parent by parent; false when the space is too large.
+    // Looks the batch's children up in order; false when the space is too large. All the batch's
+    // parents lie in one layer.
     bool lookUp(uint32_t first, uint32_t end, uint32_t before) {
         const int total = m_childCount;
+        if (!m_table.hasRoomFor(total)) m_table.rebuild(m_keys.data(), before, m_count, total);
         for (int j = 0; j < kAhead && j < total; ++j) m_table.prefetch(m_childHash[j]);
+        const auto depth = static_cast<uint16_t>(m_depth[first] + 1);
+        if constexpr (!kKeepGraph) {
+            // Whether a child is new cannot be predicted, so nothing branches on it: every child is
+            // written as the next state, and only a new one is counted.
+            makeRoom(total);
+            const uint8_t stopAtGoal = m_options.exhaust ? 0 : 1;
+            for (int j = 0; j < total; ++j) {
+                if (j + kAhead < total) m_table.prefetch(m_childHash[j + kAhead]);
+                const bool added = m_table.insertIfAbsent(m_childKey[j], m_childHash[j]);
+                write(m_count, m_childKey[j], m_childParent[j], depth, m_childGoal[j]);
+                m_count += added ? 1 : 0;
+                if (m_count > m_options.maxStates) return false;
+                if (static_cast<uint8_t>(added) & m_childGoal[j] & stopAtGoal) {
+                    m_found = m_count - 1;
+                    return true;
+                }
+            }
+            return true;
+        }
+        // Every move is recorded, the one back to the parent included, as the moves of its state.
         int j = 0;
         for (uint32_t p = first; p < end; ++p) {
-            if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
+            m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
             const uint32_t parent = m_parent[p];
             Key<KW> parentKey;  // copied, as adding children may move the key array
             std::memcpy(parentKey.data(), m_keys.data() + static_cast<size_t>(parent) * KW, sizeof(parentKey));
-            const auto depth = static_cast<uint16_t>(m_depth[p] + 1);
             for (const int stop = m_childEnd[p - first]; j < stop; ++j) {
                 if (j + kAhead < total) m_table.prefetch(m_childHash[j + kAhead]);
-                if (m_options.keepGraph && sameKey<KW>(m_childKey[j], parentKey)) {
+                if (sameKey<KW>(m_childKey[j], parentKey)) {
                     m_edgeTo.push_back(parent);
                     continue;
                 }
-                if (m_table.full()) m_table.rebuild(m_keys.data(), before, m_count);
                 if (!insertChild(p, j, depth)) return false;
-                if (m_found >= 0) return true;
             }
         }
         return true;
@@ -382,7 +429,7 @@ private:
         bool inserted = false;
         const uint32_t next = m_count;
         const uint32_t index = m_table.findOrInsert(m_childKey[j], m_childHash[j], next, inserted);
-        if (m_options.keepGraph) m_edgeTo.push_back(index);
+        if (kKeepGraph) m_edgeTo.push_back(index);
         if (!inserted) return true;
         if (m_count >= m_options.maxStates) return false;
         push(m_childKey[j], s, depth, m_childGoal[j] != 0);
@@ -393,7 +440,8 @@ private:
     FlatLayout m_layout;
     SolveOptions m_options;
     std::vector<Rule> m_rules;
-    std::vector<uint64_t> m_field;  // by class and cell
+    std::vector<uint64_t> m_delta;  // by rule and first cell
+    std::vector<Field> m_fields;    // by class
     std::vector<ClassMoves> m_moves;
     MoveTest m_testMoves = chooseMoveTest();
     Table m_table;
@@ -407,11 +455,14 @@ private:
     std::vector<uint8_t> m_goal;
     std::vector<uint32_t> m_edgeBegin;
     std::vector<uint32_t> m_edgeTo;
-    // The batch: children in the order they are looked up, and where each parent's children end.
+    // The batch: children in the order they are looked up, their parents, and where each parent's
+    // children end.
     std::vector<Key<KW>> m_childKey;
     std::vector<uint64_t> m_childHash;
     std::vector<uint8_t> m_childGoal;
+    std::vector<uint32_t> m_childParent;
     std::vector<int> m_childEnd;
+    bool m_anyGoalTest = false;  // some rule has Goal::Test
     int m_childCount = 0;
     int64_t m_found = -1;
 };

@@ -98,15 +98,29 @@ public:
         }
     }
 
-    // True when the next new key would make the table grow.
-    [[nodiscard]] bool full() const { return m_count >= m_limit; }
+    // Inserts key when absent, without branching on which it was; true when it was absent. Only
+    // for tables that keep no state numbers, after hasRoomFor has made sure that it fits.
+    bool insertIfAbsent(const Key<KW>& key, uint64_t hash) {
+        static_assert(!kIndexed, "a new key needs its state number");
+        uint64_t i = hash >> m_shift;
+        while (!isEmpty(m_slots[i]) && !sameKey<KW>(m_slots[i].key, key)) i = (i + 1) & m_mask;
+        const bool absent = isEmpty(m_slots[i]);
+        m_slots[i].key = key;
+        m_count += absent ? 1 : 0;
+        return absent;
+    }
+
+    // Whether n more keys fit before the table would grow.
+    [[nodiscard]] bool hasRoomFor(uint64_t n) const { return m_count + n <= m_limit; }
 
     // Keeps only states first .. end - 1, whose keys lie one after the other from `keys` (KW words
-    // each), and sizes the table so that they fill at most a quarter of it. The caller knows which
-    // states the table holds, so nothing is read back from the old slots.
-    void rebuild(const uint64_t* keys, uint32_t first, uint32_t end) {
+    // each), and sizes the table so that they and `extra` more keys would fill at most a quarter
+    // of it. The caller knows which states the table holds, so nothing is read back from the old
+    // slots.
+    void rebuild(const uint64_t* keys, uint32_t first, uint32_t end, uint64_t extra) {
+        const uint64_t live = end - first;
         int bits = kMinRebuildBits;
-        while ((uint64_t(1) << bits) < 4 * uint64_t(end - first)) ++bits;
+        while ((uint64_t(1) << bits) < 4 * (live + extra)) ++bits;
         m_slots.assignZero(size_t(1) << bits);
         setBits(bits);
         m_count = 0;
