@@ -449,12 +449,12 @@ private:
     Key<KW> m_start;
     // The states found, in order: m_count of them, the arrays sized ahead.
     uint32_t m_count = 0;
-    std::vector<uint64_t> m_keys;  // KW words per state
-    std::vector<uint32_t> m_parent;
-    std::vector<uint16_t> m_depth;
-    std::vector<uint8_t> m_goal;
-    std::vector<uint32_t> m_edgeBegin;
-    std::vector<uint32_t> m_edgeTo;
+    SearchVector<uint64_t> m_keys;  // KW words per state
+    SearchVector<uint32_t> m_parent;
+    SearchVector<uint16_t> m_depth;
+    SearchVector<uint8_t> m_goal;
+    SearchVector<uint32_t> m_edgeBegin;
+    SearchVector<uint32_t> m_edgeTo;
     // The batch: children in the order they are looked up, their parents, and where each parent's
     // children end.
     std::vector<Key<KW>> m_childKey;

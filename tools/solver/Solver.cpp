@@ -362,13 +362,13 @@ private:
     Bits m_emptyReq = 0;
     std::vector<Requirement> m_reqs;
     StateTable<KW, kIndexed> m_table;
-    std::vector<Key<KW>> m_keys;
-    std::vector<uint32_t> m_parent;
-    std::vector<uint16_t> m_depth;
-    std::vector<uint8_t> m_goal;
-    std::vector<uint32_t> m_edgeBegin;
-    std::vector<uint32_t> m_edgeTo;
-    std::vector<uint16_t> m_edgeJoin;
+    SearchVector<Key<KW>> m_keys;
+    SearchVector<uint32_t> m_parent;
+    SearchVector<uint16_t> m_depth;
+    SearchVector<uint8_t> m_goal;
+    SearchVector<uint32_t> m_edgeBegin;
+    SearchVector<uint32_t> m_edgeTo;
+    SearchVector<uint16_t> m_edgeJoin;
     std::array<Child, 4 * Puzzle::kMaxCells> m_children;  // at most one move per cell and direction
     int m_childCount = 0;
     int64_t m_found = -1;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/solver/BlockCache.h"
 #include "tools/solver/Puzzle.h"
 #include "tools/solver/PuzzleCodec.h"
 
@@ -40,16 +41,16 @@ struct GroupClass {
 struct SpaceGraph {
     static constexpr uint16_t kNoJoin = 0xffff;
     uint32_t stateCount = 0;
-    std::vector<uint32_t> parent;     // breadth-first tree, parent[0] = 0
-    std::vector<uint16_t> depth;
-    std::vector<uint8_t> goal;
-    std::vector<uint32_t> edgeBegin;  // moves of state s: edgeBegin[s] .. edgeBegin[s + 1]
-    std::vector<uint32_t> edgeTo;
-    std::vector<uint16_t> edgeJoin;   // class of the group a joining move forms, else kNoJoin
+    SearchVector<uint32_t> parent;     // breadth-first tree, parent[0] = 0
+    SearchVector<uint16_t> depth;
+    SearchVector<uint8_t> goal;
+    SearchVector<uint32_t> edgeBegin;  // moves of state s: edgeBegin[s] .. edgeBegin[s + 1]
+    SearchVector<uint32_t> edgeTo;
+    SearchVector<uint16_t> edgeJoin;   // class of the group a joining move forms, else kNoJoin
     std::vector<GroupClass> classes;  // every class that occurs in some state
     // Canonical keys, wordsPerKey words per state, and how to read one back as the sorted list of
     // (first cell, class) of its groups.
-    std::vector<uint64_t> keys;
+    SearchVector<uint64_t> keys;
     int wordsPerKey = 0;
     std::function<std::vector<std::pair<int, int>>(const uint64_t*)> placements;
     int width = 0;
