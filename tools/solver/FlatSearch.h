@@ -289,15 +289,11 @@ private:
 
     void push(const Key<KW>& k, uint32_t parent, uint16_t depth, bool goal) {
         makeRoom(1);
-        write(m_count, k, parent, depth, goal);
+        std::memcpy(m_keys.data() + static_cast<size_t>(m_count) * KW, k.data(), sizeof(k));
+        m_parent[m_count] = parent;
+        m_depth[m_count] = depth;
+        m_goal[m_count] = goal ? 1 : 0;
         ++m_count;
-    }
-
-    void write(uint32_t s, const Key<KW>& k, uint32_t parent, uint16_t depth, uint8_t goal) {
-        std::memcpy(m_keys.data() + static_cast<size_t>(s) * KW, k.data(), sizeof(k));
-        m_parent[s] = parent;
-        m_depth[s] = depth;
-        m_goal[s] = goal;
     }
 
     // The state arrays grow ahead of use, so that adding a state is a few plain stores.
@@ -386,26 +382,9 @@ private:
     bool lookUp(uint32_t first, uint32_t end, uint32_t before) {
         const int total = m_childCount;
         if (!m_table.hasRoomFor(total)) m_table.rebuild(m_keys.data(), before, m_count, total);
-        for (int j = 0; j < kAhead && j < total; ++j) m_table.prefetch(m_childHash[j]);
         const auto depth = static_cast<uint16_t>(m_depth[first] + 1);
-        if constexpr (!kKeepGraph) {
-            // Whether a child is new cannot be predicted, so nothing branches on it: every child is
-            // written as the next state, and only a new one is counted.
-            makeRoom(total);
-            const uint8_t stopAtGoal = m_options.exhaust ? 0 : 1;
-            for (int j = 0; j < total; ++j) {
-                if (j + kAhead < total) m_table.prefetch(m_childHash[j + kAhead]);
-                const bool added = m_table.insertIfAbsent(m_childKey[j], m_childHash[j]);
-                write(m_count, m_childKey[j], m_childParent[j], depth, m_childGoal[j]);
-                m_count += added ? 1 : 0;
-                if (m_count > m_options.maxStates) return false;
-                if (static_cast<uint8_t>(added) & m_childGoal[j] & stopAtGoal) {
-                    m_found = m_count - 1;
-                    return true;
-                }
-            }
-            return true;
-        }
+        if constexpr (!kKeepGraph) return insertChildren(total, depth);
+        for (int j = 0; j < kAhead && j < total; ++j) m_table.prefetch(m_childHash[j]);
         // Every move is recorded, the one back to the parent included, as the moves of its state.
         int j = 0;
         for (uint32_t p = first; p < end; ++p) {
@@ -423,6 +402,42 @@ private:
             }
         }
         return true;
+    }
+
+    // Whether a child is new cannot be predicted, so nothing branches on it: every child is written
+    // as the next state, and only a new one is counted. Everything the loop touches is held in
+    // locals, so that its byte stores do not make the compiler read the fields again.
+    bool insertChildren(int total, uint16_t depth) {
+        makeRoom(total);
+        uint64_t* const keys = m_keys.data();
+        uint32_t* const parents = m_parent.data();
+        uint16_t* const depths = m_depth.data();
+        uint8_t* const goals = m_goal.data();
+        const Key<KW>* const childKey = m_childKey.data();
+        const uint32_t* const childParent = m_childParent.data();
+        const uint8_t* const childGoal = m_childGoal.data();
+        const uint64_t maxStates = m_options.maxStates;
+        const uint8_t stopAtGoal = m_options.exhaust ? 0 : 1;
+        uint32_t count = m_count;
+        bool fits = true;
+        m_table.template insertRun<kAhead>(childKey, m_childHash.data(), total, [&](int j, bool added) {
+            std::memcpy(keys + static_cast<size_t>(count) * KW, childKey[j].data(), sizeof(Key<KW>));
+            parents[count] = childParent[j];
+            depths[count] = depth;
+            goals[count] = childGoal[j];
+            count += added ? 1 : 0;
+            if (count > maxStates) {
+                fits = false;
+                return false;
+            }
+            if (static_cast<uint8_t>(added) & childGoal[j] & stopAtGoal) {
+                m_found = count - 1;
+                return false;
+            }
+            return true;
+        });
+        m_count = count;
+        return fits;
     }
 
     bool insertChild(uint32_t s, int j, uint16_t depth) {
