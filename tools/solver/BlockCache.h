@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace tacklo {
@@ -38,13 +40,26 @@ struct RecycledAllocator {
     [[nodiscard]] T* allocate(size_t n) { return static_cast<T*>(block_cache::take(n * sizeof(T))); }
     void deallocate(T* p, size_t n) { block_cache::give(p, n * sizeof(T)); }
 
+    // Elements made without a value are left as they come, as with new T[n]: the search sizes its
+    // arrays ahead and writes every element before it reads it, and clearing them first would
+    // write all that memory twice.
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+
     template <class U>
     bool operator==(const RecycledAllocator<U>&) const {
         return true;
     }
 };
 
-// The arrays of a search and of the graph it hands out.
+// The arrays of a search and of the graph it hands out. resize(n) and SearchVector(n) leave the
+// new elements unset; say the value (resize(n, 0)) where it matters.
 template <class T>
 using SearchVector = std::vector<T, RecycledAllocator<T>>;
 
