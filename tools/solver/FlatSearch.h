@@ -117,7 +117,7 @@ class FlatSearch {
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.
     static constexpr int kMaxChildren = 4 * 64;
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
-    static constexpr int kAhead = 12;    // lookups whose slots are fetched ahead of the current one
+    static constexpr int kAhead = 24;    // lookups whose slots are fetched ahead of the current one
 
     // How a move changes whether the position is solved: not at all (it moves no target piece and
     // no cell must stay empty), by where the only target piece lands, or in some other way.
