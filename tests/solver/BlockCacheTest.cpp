@@ -1,12 +1,13 @@
 // The per-thread cache of large search arrays: freed blocks come back to the next request of the
-// same size on the thread that freed them, small ones are never kept, and what a thread keeps
-// stays under its cap.
+// same size class on the thread that freed them, small ones are never kept, and what a thread
+// keeps stays within its limits.
 #include "tools/solver/BlockCache.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace tacklo {
 namespace {
@@ -20,20 +21,22 @@ void onFreshThread(F f) {
     t.join();
 }
 
-TEST(BlockCache, LargeBlockOfTheSameSizeComesBack) {
+TEST(BlockCache, FreedBlockServesTheNextRequestOfItsSize) {
     onFreshThread([] {
-        const size_t bytes = kMinBytes * 4;
+        const size_t bytes = kMinBytes * 4;  // a power of two
         void* a = take(bytes);
         std::memset(a, 7, bytes);
         give(a, bytes);
         EXPECT_EQ(keptBytes(), bytes);
-        void* other = take(bytes + 64);
-        EXPECT_NE(other, a) << "only a block of the very size is handed back";
-        void* b = take(bytes);
-        EXPECT_EQ(b, a);
+        void* larger = take(bytes + 64);
+        EXPECT_NE(larger, a) << "a request past the block's size needs a larger block";
+        void* b = take(bytes - 64);
+        EXPECT_EQ(b, a) << "a request of the same power-of-two size gets the freed block";
+        std::memset(b, 1, bytes - 64);
         EXPECT_EQ(keptBytes(), 0u);
-        give(b, bytes);
-        give(other, bytes + 64);
+        give(b, bytes - 64);
+        give(larger, bytes + 64);
+        EXPECT_EQ(keptBytes(), bytes + 2 * bytes);
     });
 }
 
@@ -45,16 +48,22 @@ TEST(BlockCache, SmallBlocksAreNotKept) {
     });
 }
 
-TEST(BlockCache, KeepsNoMoreThanItsCapDroppingTheOldest) {
+TEST(BlockCache, KeepsAFewOfEachSizeAndNoMoreThanItsCap) {
     onFreshThread([] {
-        const size_t bytes = kMaxKeptBytes / 4;
-        void* blocks[5];
-        for (void*& b : blocks) b = take(bytes);
-        for (void* b : blocks) give(b, bytes);
-        EXPECT_EQ(keptBytes(), 4 * bytes);
-        for (int i = 4; i >= 1; --i) EXPECT_EQ(take(bytes), blocks[i]) << "newest first, the oldest dropped";
-        EXPECT_EQ(keptBytes(), 0u);
-        for (int i = 1; i <= 4; ++i) give(blocks[i], bytes);
+        const size_t small = kMinBytes;
+        std::vector<void*> blocks;
+        for (int i = 0; i < kPerClass + 1; ++i) blocks.push_back(take(small));
+        for (void* b : blocks) give(b, small);
+        EXPECT_EQ(keptBytes(), kPerClass * small);
+        for (int i = 0; i < kPerClass; ++i) give(take(small), small);
+        EXPECT_EQ(keptBytes(), kPerClass * small) << "taking and giving back keeps the count";
+
+        const size_t big = kMaxKeptBytes / 2;
+        void* first = take(big);
+        void* second = take(big);
+        give(first, big);
+        give(second, big);
+        EXPECT_EQ(keptBytes(), kPerClass * small + big) << "the second would pass the cap";
     });
 }
 

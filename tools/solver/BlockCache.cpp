@@ -1,36 +1,37 @@
 #include "tools/solver/BlockCache.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <new>
 
 namespace tacklo::block_cache {
 namespace {
 
-struct Block {
-    void* at = nullptr;
-    size_t bytes = 0;
-};
+// Blocks are handed out in sizes that are powers of two, so that a block freed by one array
+// fits the next array of about the same size; the pages past what an array uses are never
+// touched, so they cost address space only.
+constexpr int kClasses = 64;
+
+size_t classBytes(size_t bytes) { return std::bit_ceil(bytes); }
+int classOf(size_t bytes) { return std::countr_zero(classBytes(bytes)); }
 
 // Set once the thread's blocks are gone, for arrays freed later still during the thread's exit.
 thread_local bool t_gone = false;
 
-// Blocks in the order they were freed; when the cap is reached the oldest go back to the heap.
 struct Kept {
-    std::vector<Block> blocks;
+    std::array<std::array<void*, kPerClass>, kClasses> blocks{};
+    std::array<int, kClasses> count{};
     size_t bytes = 0;
 
     Kept() = default;
     Kept(const Kept&) = delete;
     Kept& operator=(const Kept&) = delete;
     ~Kept() {
-        for (const Block& b : blocks) std::free(b.at);
+        for (int c = 0; c < kClasses; ++c) {
+            for (int i = 0; i < count[c]; ++i) std::free(blocks[c][i]);
+        }
         t_gone = true;
-    }
-
-    void dropOldest() {
-        std::free(blocks.front().at);
-        bytes -= blocks.front().bytes;
-        blocks.erase(blocks.begin());
     }
 };
 
@@ -50,26 +51,25 @@ void* fromHeap(size_t bytes) {
 void* take(size_t bytes) {
     if (bytes < kMinBytes || t_gone) return fromHeap(bytes);
     Kept& k = kept();
-    // The newest first: its pages are the likeliest to be still in the caches.
-    for (size_t i = k.blocks.size(); i-- > 0;) {
-        if (k.blocks[i].bytes != bytes) continue;
-        void* p = k.blocks[i].at;
-        k.bytes -= bytes;
-        k.blocks.erase(k.blocks.begin() + static_cast<std::ptrdiff_t>(i));
-        return p;
-    }
-    return fromHeap(bytes);
+    const int c = classOf(bytes);
+    if (k.count[c] == 0) return fromHeap(classBytes(bytes));
+    k.bytes -= classBytes(bytes);
+    return k.blocks[c][--k.count[c]];
 }
 
 void give(void* block, size_t bytes) {
-    if (bytes < kMinBytes || bytes > kMaxKeptBytes || t_gone) {
+    if (bytes < kMinBytes || t_gone) {
         std::free(block);
         return;
     }
     Kept& k = kept();
-    while (k.bytes + bytes > kMaxKeptBytes) k.dropOldest();
-    k.blocks.push_back({block, bytes});
-    k.bytes += bytes;
+    const int c = classOf(bytes);
+    if (k.count[c] == kPerClass || k.bytes + classBytes(bytes) > kMaxKeptBytes) {
+        std::free(block);
+        return;
+    }
+    k.blocks[c][k.count[c]++] = block;
+    k.bytes += classBytes(bytes);
 }
 
 size_t keptBytes() { return t_gone ? 0 : kept().bytes; }

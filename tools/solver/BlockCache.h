@@ -2,8 +2,9 @@
 // memory costs a fault when it is first written, and on a virtual machine a fault costs several
 // microseconds: more, for a space of a million positions, than a tenth of the whole search.
 // Searches come in long runs on each thread (generating and verifying a catalogue, benchmarks),
-// so large blocks that are freed stay with the thread that frees them, up to a cap, and the next
-// search that asks for a block of the same size gets one of them back, its pages already mapped.
+// so large blocks that are freed stay with the thread that frees them, a few of each size and up
+// to a cap, and the next search that asks for a block of about the same size gets one of them
+// back, its pages already mapped.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +18,10 @@ namespace block_cache {
 
 // Blocks below this size come from the ordinary heap, which already reuses them.
 inline constexpr size_t kMinBytes = size_t(256) << 10;
-// The most that one thread keeps.
-inline constexpr size_t kMaxKeptBytes = size_t(256) << 20;
+// Blocks are kept by size rounded up to a power of two, this many of each size...
+inline constexpr int kPerClass = 2;
+// ...and no more than this in all on one thread.
+inline constexpr size_t kMaxKeptBytes = size_t(128) << 20;
 
 // A block of at least `bytes` bytes; never null (allocation failure throws std::bad_alloc).
 [[nodiscard]] void* take(size_t bytes);

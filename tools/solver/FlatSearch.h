@@ -147,8 +147,8 @@ class FlatSearch {
 
 public:
     FlatSearch(const Puzzle& p, const FlatLayout& layout, const SolveOptions& options)
-        : m_layout(layout), m_options(options), m_childKey(kBatch + kMaxChildren),
-          m_childHash(kBatch + kMaxChildren), m_childGoal(kBatch + kMaxChildren), m_childParent(kBatch + kMaxChildren), m_childEnd(kBatch) {
+        : m_layout(layout), m_options(options), m_childKey(kBatch + kMaxChildren), m_childHash(kBatch + kMaxChildren),
+          m_childGoal(kBatch + kMaxChildren), m_childParent(kBatch + kMaxChildren), m_childEnd(kBatch) {
         for (int i = 0; i < p.cellCount(); ++i) {
             if (p.cells[i] == Puzzle::kWall) m_walls |= 1ull << i;
         }
