@@ -119,10 +119,6 @@ class FlatSearch {
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
     static constexpr int kAhead = 24;    // lookups whose slots are fetched ahead of the current one
 
-    // How a move changes whether the position is solved: not at all (it moves no target piece and
-    // no cell must stay empty), by where the only target piece lands, or in some other way.
-    enum class Goal : uint8_t { Kept, AtAnchor, Test };
-
     // What a move of one class in one direction does to the key, at index 4 * class + direction.
     struct Rule {
         // For each first cell the move starts from, what it XORs into the class's field; already
@@ -131,9 +127,13 @@ class FlatSearch {
         int cls = 0;
         int step = 0;
         int fieldPos = 0;
-        Goal goal = Goal::Kept;
-        uint8_t keepsGoal = 1;  // Goal::Kept
-        uint64_t goalFrom = 0;  // Goal::AtAnchor: the first cells the move solves the puzzle from
+        // How the move changes whether the position is solved. A move of no target piece keeps
+        // the parent's flag when no cell must stay empty. When there is one target piece and no
+        // such cell, a move of it solves the puzzle exactly from the first cells in goalFrom.
+        // Any other move is tested in full.
+        uint8_t keepsGoal = 1;
+        uint64_t goalFrom = 0;
+        bool testGoal = false;
     };
 
     // How to read one class's groups out of a key, packed for the loop that does it at every position.
@@ -245,11 +245,10 @@ private:
                     m_delta[64 * (4 * c + d) + a] = KW == 1 ? delta << fc.fieldPos : delta;
                 }
                 if (fc.target && byAnchor) {
-                    r.goal = Goal::AtAnchor;
                     r.keepsGoal = 0;
                     r.goalFrom = r.step > 0 ? fc.goalAnchors >> r.step : fc.goalAnchors << -r.step;
                 } else if (fc.target || m_layout.emptyReq) {
-                    r.goal = Goal::Test;
+                    r.testGoal = true;
                     r.keepsGoal = 0;
                     m_anyGoalTest = true;
                 }
@@ -367,7 +366,7 @@ private:
             xorField(child.data(), r.fieldPos, r.delta[a]);
         }
         // Only puzzles that need the whole test pay for telling the rules apart.
-        if (m_anyGoalTest && r.goal == Goal::Test) {
+        if (m_anyGoalTest && r.testGoal) {
             m_childGoal[count] = childGoal(anchors, occ, r.cls, a, a + r.step);
         } else {
             m_childGoal[count] = static_cast<uint8_t>((parentGoal & r.keepsGoal) | ((r.goalFrom >> a) & 1));
@@ -477,7 +476,7 @@ private:
     std::vector<uint8_t> m_childGoal;
     std::vector<uint32_t> m_childParent;
     std::vector<int> m_childEnd;
-    bool m_anyGoalTest = false;  // some rule has Goal::Test
+    bool m_anyGoalTest = false;  // some rule has testGoal
     int m_childCount = 0;
     int64_t m_found = -1;
 };
