@@ -312,7 +312,7 @@ private:
         uint32_t p = first;
         for (; p < layerEnd && count < kBatch && p - first < kBatch; ++p) {
             count = expand(p, count);
-            m_childEnd[p - first] = count;
+            if constexpr (kKeepGraph) m_childEnd[p - first] = count;
         }
         m_childCount = count;
         return p;
@@ -372,7 +372,7 @@ private:
             m_childGoal[count] = static_cast<uint8_t>((parentGoal & r.keepsGoal) | ((r.goalFrom >> a) & 1));
         }
         m_childHash[count] = Table::hashOf(child);
-        m_childParent[count] = s;
+        if constexpr (!kKeepGraph) m_childParent[count] = s;
         return count + (kKeepGraph || !sameKey<KW>(child, back) ? 1 : 0);
     }
 
@@ -469,8 +469,8 @@ private:
     SearchVector<uint8_t> m_goal;
     SearchVector<uint32_t> m_edgeBegin;
     SearchVector<uint32_t> m_edgeTo;
-    // The batch: children in the order they are looked up, their parents, and where each parent's
-    // children end.
+    // The batch: children in the order they are looked up; their parents, for the flat lookup
+    // loop; and, when every move is recorded, where each parent's children end.
     std::vector<Key<KW>> m_childKey;
     std::vector<uint64_t> m_childHash;
     std::vector<uint8_t> m_childGoal;
