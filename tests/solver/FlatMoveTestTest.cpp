@@ -1,5 +1,6 @@
 // The join-free search's bit-parallel move test, scalar and vector, against a cell-by-cell reading
-// of the same rule: a group moves when it stays on the board and every cell it enters is empty.
+// of the same rule: a group moves when it stays on the board and every cell it enters is empty,
+// unless the move is one the caller asked to skip by the first cell it enters.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,13 +18,14 @@ using detail::FlatLayout;
 using detail::MoveTest;
 
 // The groups of class c that can move in direction d, one first cell at a time.
-uint64_t movableByCells(const FlatClass& c, int d, uint64_t anchors, uint64_t empty) {
+uint64_t movableByCells(const FlatClass& c, int d, uint64_t anchors, uint64_t empty, uint64_t skip) {
     uint64_t out = 0;
     for (uint64_t rest = anchors & c.valid[d]; rest; rest &= rest - 1) {
         const int a = __builtin_ctzll(rest);
         bool free = true;
         for (int o : c.lead[d]) free = free && ((empty >> (a + o)) & 1);
-        if (free) out |= 1ull << a;
+        const bool skipped = (skip >> (a + c.lead[d].at[0])) & 1;
+        if (free && !skipped) out |= 1ull << a;
     }
     return out;
 }
@@ -37,13 +39,18 @@ void expectSameAsCells(const FlatLayout& l, MoveTest test, std::mt19937_64& rng,
         for (int c = 0; c < n; ++c) anchors[c] = rng() & rng() & l.all;  // sparse, as on a real board
         // Boards from nearly full to nearly empty.
         const uint64_t empty = (trial % 3 == 0 ? rng() : trial % 3 == 1 ? rng() & rng() : rng() | rng()) & l.all;
+        // No skips at all, or a few cells per direction.
+        alignas(32) std::array<uint64_t, 4> skip{};
+        if (trial % 2) {
+            for (uint64_t& s : skip) s = rng() & rng() & rng() & l.all;
+        }
         alignas(32) std::array<uint64_t, 4 * detail::kMaxGroups> movable{};
         uint64_t live[2] = {0, 0};
-        test(moves.data(), n, anchors.data(), empty, movable.data(), live);
+        test(moves.data(), n, anchors.data(), empty, skip.data(), movable.data(), live);
         for (int c = 0; c < n; ++c) {
             for (int d = 0; d < 4; ++d) {
                 const int i = 4 * c + d;
-                const uint64_t want = movableByCells(l.classes[c], d, anchors[c], empty);
+                const uint64_t want = movableByCells(l.classes[c], d, anchors[c], empty, skip[d]);
                 ASSERT_EQ(movable[i], want) << where << " trial " << trial << " class " << c << " direction " << d;
                 ASSERT_EQ((live[i / 64] >> (i % 64)) & 1, want != 0) << where << " trial " << trial << " class " << c;
             }

@@ -217,6 +217,52 @@ TEST(Solver, JoinFreeMovesMatchGeneralSearchOnRandomPuzzles) {
     }
 }
 
+// The join-free search finds a whole space two ways: looking every move up, or (when only the
+// states are wanted) leaving out the moves that lead back a layer. Both must find the same states
+// in the same order, with the same parents and goals: a back move left out wrongly loses states or
+// moves them, one kept wrongly shows as a state met twice. Boards with walls, long bars, L and T
+// shapes, two target pieces or a cell that must be empty, besides random ones.
+TEST(Solver, SkippingBackMovesKeepsEveryStateAndItsNumber) {
+    struct Case {
+        std::vector<std::string> board, target;
+    };
+    const std::vector<Case> cases = {
+        {{"BAAC", "BAAC", "DEEF", "DGHF", "I..J"}, {"....", "....", "....", ".AA.", ".AA."}},
+        {{"AAB.#", "AAB..", "CCC.D", "E..DD", "E#FF."}, {".....", ".....", ".....", "...AA", "...AA"}},
+        {{"AA.BB.", "AA.B..", "C..DDD", "CC..E.", "...EEE"}, {"......", "......", "......", ".AA...", ".AA..."}},
+        {{"BAAC", "BAAC", "DEEF", "DGHF", "I..J"}, {"..AA", "..AA", "....", "....", "B..."}},
+    };
+    const unsigned seed = std::random_device{}();
+    std::printf("skipped back moves seed %u\n", seed);
+    std::mt19937 rng(seed);
+    std::vector<Puzzle> puzzles;
+    for (const Case& c : cases) puzzles.push_back(drawn(c.board, c.target));
+    puzzles.push_back(klotski());
+    puzzles.back().targets.push_back({0, 0});  // the top left cell must be empty too
+    for (int i = 0; i < 60; ++i) {
+        puzzles.push_back(randomPuzzle(rng));
+        puzzles.back().tacklo.fill(false);
+    }
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        const std::string where = "seed " + std::to_string(seed) + " puzzle " + std::to_string(i);
+        SolveOptions o = engine(true, true);
+        const SpaceGraph skipping = solvePuzzle(puzzles[i], o).graph;
+        o.keepGraph = true;
+        const SpaceGraph every = solvePuzzle(puzzles[i], o).graph;
+        ASSERT_EQ(skipping.stateCount, every.stateCount) << where;
+        ASSERT_EQ(skipping.wordsPerKey, every.wordsPerKey) << where;
+        for (uint32_t s = 0; s < every.stateCount; ++s) {
+            ASSERT_EQ(skipping.parent[s], every.parent[s]) << where << " state " << s;
+            ASSERT_EQ(skipping.depth[s], every.depth[s]) << where << " state " << s;
+            ASSERT_EQ(skipping.goal[s], every.goal[s]) << where << " state " << s;
+            for (int w = 0; w < every.wordsPerKey; ++w) {
+                const size_t k = static_cast<size_t>(s) * every.wordsPerKey + w;
+                ASSERT_EQ(skipping.keys[k], every.keys[k]) << where << " state " << s;
+            }
+        }
+    }
+}
+
 TEST(Solver, ReflectionKeepsTheOptimum) {
     const Puzzle turned = reflected(klotski());
     const SolveResult r = solvePuzzle(turned);

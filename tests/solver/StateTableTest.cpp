@@ -1,9 +1,11 @@
-// The solver's position table and its memory: every key is found again with its number across
+// The solver's position tables and their memory: every key is found again with its number across
 // growth, a run of inserts reports each new key once, a rebuild keeps exactly the states from its
-// bound on, and reused memory comes back zeroed.
+// bound on, a layer's table numbers only that layer's keys, and reused memory comes back zeroed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -124,6 +126,52 @@ TEST(StateTable, RebuildKeepsExactlyTheLaterStates) {
         ASSERT_TRUE(inserted);
     }
     EXPECT_EQ(table.size(), 10000u + 20000u);
+}
+
+// Layers of a search, each a run of keys met in batches: repeats within the layer, keys of
+// earlier layers met again (new to this layer, so numbered again), growth in the middle of layers,
+// and a run told to stop part way, after which the keys it did not reach are still absent.
+template <int KW>
+void checkLayers(unsigned seed) {
+    std::mt19937_64 rng(seed);
+    const std::vector<Key<KW>> pool = walkKeys<KW>(rng, 30000);
+    std::vector<uint64_t> stored(KW);  // the states' keys in number order; state 0 is the start
+    LayerTable<KW> table;
+    uint32_t first = 1;
+    for (const size_t layerSize : {size_t(10), size_t(3000), size_t(40000), size_t(500)}) {
+        table.startLayer(first);
+        std::map<Key<KW>, uint32_t> layer;
+        std::vector<Key<KW>> met;
+        for (size_t i = 0; i < layerSize; ++i) met.push_back(pool[rng() % (i < 2000 ? 2000 : pool.size())]);
+        for (size_t at = 0; at < met.size();) {
+            const int n = static_cast<int>(std::min<size_t>(700, met.size() - at));
+            if (!table.hasRoomFor(n)) table.grow(stored.data(), first + static_cast<uint32_t>(layer.size()), n);
+            ASSERT_TRUE(table.hasRoomFor(n));
+            std::vector<uint64_t> hashes;
+            for (int j = 0; j < n; ++j) hashes.push_back(table.hashOf(met[at + j]));
+            const int stopAt = rng() % 4 == 0 ? static_cast<int>(rng() % n) : n;
+            int calls = 0;
+            table.template insertRun<8>(met.data() + at, hashes.data(), n, [&](int j, bool absent, uint32_t number) {
+                ++calls;
+                const auto [it, isNew] = layer.emplace(met[at + j], first + static_cast<uint32_t>(layer.size()));
+                EXPECT_EQ(absent, isNew) << "seed " << seed << " key " << at + j;
+                EXPECT_EQ(number, it->second) << "seed " << seed << " key " << at + j;
+                if (absent) stored.insert(stored.end(), met[at + j].begin(), met[at + j].end());
+                return j != stopAt;
+            });
+            ASSERT_EQ(calls, std::min(n, stopAt + 1)) << "seed " << seed;
+            ASSERT_EQ(table.size(), layer.size()) << "seed " << seed;
+            at += calls;
+        }
+        first += static_cast<uint32_t>(layer.size());
+    }
+}
+
+TEST(LayerTable, NumbersEachLayerAfreshAcrossGrowthAndStops) {
+    const unsigned seed = std::random_device{}();
+    std::printf("layer table seed %u\n", seed);
+    checkLayers<1>(seed);
+    checkLayers<2>(seed);
 }
 
 TEST(PageArray, ReusedMemoryIsZeroed) {

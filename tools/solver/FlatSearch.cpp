@@ -1,6 +1,7 @@
 // The fixed class list and key layout of a join-free puzzle.
 #include "tools/solver/FlatSearch.h"
 
+#include <algorithm>
 #include <immintrin.h>
 
 namespace tacklo::detail {
@@ -49,22 +50,25 @@ void fillMoves(FlatLayout& l, const Shape& s, FlatClass& fc) {
     }
 }
 
-void markLive(uint64_t* live, int c, unsigned directions) {
-    live[c >> 4] |= static_cast<uint64_t>(directions) << (4 * (c & 15));
-}
+// Both tests gather the live bits of 16 classes at a time in a register and store them once: a
+// store per class to an indexed word would wait on the one before.
+inline int classesEnd(int classes, int word) { return std::min(classes, 16 * (word + 1)); }
 
 void testMovesScalar(const ClassMoves* moves, int classes, const uint64_t* anchors, uint64_t empty,
-                     uint64_t* movable, uint64_t* live) {
-    for (int c = 0; c < classes; ++c) {
-        const ClassMoves& cm = moves[c];
-        unsigned directions = 0;
-        for (int d = 0; d < 4; ++d) {
-            uint64_t m = anchors[c] & cm.valid[d];
-            for (int l = 0; l < cm.leads; ++l) m &= ((empty << cm.shiftLeft[l][d]) >> cm.shiftRight[l][d]) | cm.pad[l][d];
-            movable[4 * c + d] = m;
-            directions |= static_cast<unsigned>(m != 0) << d;
+                     const uint64_t* skip, uint64_t* movable, uint64_t* live) {
+    for (int word = 0; 16 * word < classes; ++word) {
+        uint64_t bits = 0;
+        for (int c = 16 * word; c < classesEnd(classes, word); ++c) {
+            const ClassMoves& cm = moves[c];
+            for (int d = 0; d < 4; ++d) {
+                uint64_t m = anchors[c] & cm.valid[d];
+                for (int l = 0; l < cm.leads; ++l) m &= ((empty << cm.shiftLeft[l][d]) >> cm.shiftRight[l][d]) | cm.pad[l][d];
+                m &= ~((skip[d] << cm.shiftLeft[0][d]) >> cm.shiftRight[0][d]);
+                movable[4 * c + d] = m;
+                bits |= static_cast<uint64_t>(m != 0) << (4 * (c & 15) + d);
+            }
         }
-        markLive(live, c, directions);
+        live[word] = bits;
     }
 }
 
@@ -72,19 +76,29 @@ void testMovesScalar(const ClassMoves* moves, int classes, const uint64_t* ancho
 
 // The same with AVX2's per-lane shifts: one class's four directions in one register.
 __attribute__((target("avx2"))) void testMovesAvx2(const ClassMoves* moves, int classes, const uint64_t* anchors,
-                                                    uint64_t empty, uint64_t* movable, uint64_t* live) {
+                                                    uint64_t empty, const uint64_t* skip, uint64_t* movable,
+                                                    uint64_t* live) {
     const __m256i e = _mm256_set1_epi64x(static_cast<long long>(empty));
+    const __m256i skipped = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(skip));
     const __m256i zero = _mm256_setzero_si256();
-    for (int c = 0; c < classes; ++c) {
-        const ClassMoves& cm = moves[c];
-        __m256i m = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(anchors[c])), TACKLO_ROW(cm.valid));
-        for (int l = 0; l < cm.leads; ++l) {
-            const __m256i entered = _mm256_srlv_epi64(_mm256_sllv_epi64(e, TACKLO_ROW(cm.shiftLeft[l])), TACKLO_ROW(cm.shiftRight[l]));
-            m = _mm256_and_si256(m, _mm256_or_si256(entered, TACKLO_ROW(cm.pad[l])));
+    for (int word = 0; 16 * word < classes; ++word) {
+        uint64_t bits = 0;
+        for (int c = 16 * word; c < classesEnd(classes, word); ++c) {
+            const ClassMoves& cm = moves[c];
+            __m256i m = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(anchors[c])), TACKLO_ROW(cm.valid));
+            for (int l = 0; l < cm.leads; ++l) {
+                const __m256i entered =
+                    _mm256_srlv_epi64(_mm256_sllv_epi64(e, TACKLO_ROW(cm.shiftLeft[l])), TACKLO_ROW(cm.shiftRight[l]));
+                m = _mm256_and_si256(m, _mm256_or_si256(entered, TACKLO_ROW(cm.pad[l])));
+            }
+            const __m256i undoing =
+                _mm256_srlv_epi64(_mm256_sllv_epi64(skipped, TACKLO_ROW(cm.shiftLeft[0])), TACKLO_ROW(cm.shiftRight[0]));
+            m = _mm256_andnot_si256(undoing, m);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(movable + 4 * c), m);
+            const int none = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(m, zero)));
+            bits |= static_cast<uint64_t>(~none & 15) << (4 * (c & 15));
         }
-        _mm256_store_si256(reinterpret_cast<__m256i*>(movable + 4 * c), m);
-        const int none = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(m, zero)));
-        markLive(live, c, static_cast<unsigned>(~none) & 15u);
+        live[word] = bits;
     }
 }
 

@@ -84,9 +84,10 @@ struct alignas(32) ClassMoves {
 };
 
 // For every class c and direction d, the first cells of the groups that can move, written to
-// movable[4c + d], and which of them are non-empty as bit 4c + d of live (64 bits a word).
+// movable[4c + d], and which of them are non-empty as bit 4c + d of live (64 bits a word). A move
+// in direction d whose first entered cell (its cell of row 0) is in skip[d] is left out.
 using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* anchors, uint64_t empty,
-                          uint64_t* movable, uint64_t* live);
+                          const uint64_t* skip, uint64_t* movable, uint64_t* live);
 
 // The fastest test this processor runs: four directions in one vector register where it can.
 [[nodiscard]] MoveTest chooseMoveTest();
@@ -100,20 +101,29 @@ using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* 
 // is too large for 64-bit boards.
 [[nodiscard]] bool buildFlatLayout(const Puzzle& p, FlatLayout& out);
 
-// The search proper. Without joins every move can be undone, so a child of a position at depth d
-// lies at depth d - 1, d or d + 1: whenever the table has no room left for the next batch of
-// children, it is rebuilt from the states of layers d - 1 on (they lie one after the other in the
-// state list) instead of growing, so it stays small enough for the caches however large the space
-// grows. The child that undoes the move which made a position is its parent and needs no lookup
-// at all. Positions are expanded in batches: the children of a run of parents are generated and
-// hashed first, then looked up one after the other with the slots of the next few prefetched. The
+// The search proper. Without joins every move can be undone, and every move changes the parity of
+// the sum of the groups' rows and columns, so a child of a position at depth d lies at depth d - 1
+// or d + 1.
+//
+// When only the states are wanted, the children at depth d - 1 are never made. Each state of
+// layer d + 1 keeps, in skip, the moves that lead back into layer d: the move undoing each move
+// that reached it from there. By the time layer d + 1 is expanded every state of layer d has been,
+// so its remaining moves all lead forward, and the table only has to tell the states of layer
+// d + 2 apart. It holds one layer; a large space's positions have half their moves looked up, in a
+// table a third of the size.
+//
+// When every move is recorded, all of them are looked up, the one back to the parent included, in
+// a table of the states from layer d - 1 on: whenever it has no room left for the next batch of
+// children it is rebuilt from those states (they lie one after the other in the state list)
+// instead of growing, so it stays small enough for the caches however large the space grows.
+//
+// Positions are expanded in batches: the children of a run of parents are generated and hashed
+// first, then looked up one after the other with the slots of the next few prefetched. The
 // lookups keep the order of a plain breadth-first search, so states are numbered (and the search
 // stops) exactly as one parent at a time would.
 template <int KW, bool kKeepGraph>
 class FlatSearch {
-    // Indexed only when every move is recorded, to name the state a move leads back to: the
-    // slots are then twice as large, and a large space's table is read from memory at every move.
-    using Table = StateTable<KW, kKeepGraph>;
+    using Table = std::conditional_t<kKeepGraph, StateTable<KW, true>, LayerTable<KW>>;
     // A position has at most one move per empty cell and direction, and a board has at most 64 cells.
     static constexpr int kMaxChildren = 4 * 64;
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
@@ -124,6 +134,9 @@ class FlatSearch {
         // For each first cell the move starts from, what it XORs into the class's field; already
         // in place when the key is one word.
         const uint64_t* delta = nullptr;
+        // For each first cell, the move that undoes it, as the bit of the skip boards (64 a
+        // direction) for the first cell that move enters.
+        const uint8_t* undo = nullptr;
         int cls = 0;
         int step = 0;
         int fieldPos = 0;
@@ -148,7 +161,8 @@ class FlatSearch {
 public:
     FlatSearch(const Puzzle& p, const FlatLayout& layout, const SolveOptions& options)
         : m_layout(layout), m_options(options), m_childKey(kBatch + kMaxChildren), m_childHash(kBatch + kMaxChildren),
-          m_childGoal(kBatch + kMaxChildren), m_childParent(kBatch + kMaxChildren), m_childEnd(kBatch) {
+          m_childGoal(kBatch + kMaxChildren), m_childParent(kBatch + kMaxChildren),
+          m_childUndo(kBatch + kMaxChildren), m_childSkipWord(kBatch + kMaxChildren), m_childEnd(kBatch) {
         for (int i = 0; i < p.cellCount(); ++i) {
             if (p.cells[i] == Puzzle::kWall) m_walls |= 1ull << i;
         }
@@ -168,18 +182,26 @@ public:
     }
 
     Outcome run() {
-        bool inserted = false;
-        (void)m_table.findOrInsert(m_start, Table::hashOf(m_start), 0, inserted);
+        if constexpr (kKeepGraph) {
+            bool inserted = false;
+            (void)m_table.findOrInsert(m_start, Table::hashOf(m_start), 0, inserted);
+        }
         push(m_start, 0, 0, isGoal(m_start.data(), occupancy(m_start.data())));
         if (m_goal[0] && !m_options.exhaust) m_found = 0;
+        m_skip.assign(4, 0);
         uint32_t before = 0, layerBegin = 0;  // first states of layers d - 1 and d
         while (layerBegin < m_count && m_found < 0) {
             const uint32_t layerEnd = m_count;
+            if constexpr (!kKeepGraph) {
+                m_table.startLayer(layerEnd);
+                m_nextSkip.clear();
+            }
             for (uint32_t s = layerBegin; s < layerEnd && m_found < 0;) {
-                const uint32_t end = generate(s, layerEnd);
+                const uint32_t end = generate(s, layerBegin, layerEnd);
                 if (!lookUp(s, end, before)) return Outcome::TooLarge;
                 s = end;
             }
+            if constexpr (!kKeepGraph) m_skip.swap(m_nextSkip);
             before = layerBegin;
             layerBegin = layerEnd;
         }
@@ -226,6 +248,7 @@ private:
         const bool byAnchor = targets == 1 && !m_layout.emptyReq && !m_layout.unreachableTarget;
         m_rules.assign(4 * m_layout.classes.size(), Rule{});
         m_delta.assign(4 * 64 * m_layout.classes.size(), 0);
+        m_undo.assign(4 * 64 * m_layout.classes.size(), 0);
         m_moves.clear();
         m_fields.clear();
         for (size_t c = 0; c < m_layout.classes.size(); ++c) {
@@ -236,6 +259,7 @@ private:
             for (int d = 0; d < 4; ++d) {
                 Rule& r = m_rules[4 * c + d];
                 r.delta = m_delta.data() + 64 * (4 * c + d);
+                r.undo = m_undo.data() + 64 * (4 * c + d);
                 r.cls = static_cast<int>(c);
                 r.step = steps[d];
                 r.fieldPos = fc.fieldPos;
@@ -243,6 +267,8 @@ private:
                     const int a = lowBit(from);
                     const uint64_t delta = field(a) ^ field(a + r.step);
                     m_delta[64 * (4 * c + d) + a] = KW == 1 ? delta << fc.fieldPos : delta;
+                    const int back = d ^ 1;  // directions come in opposite pairs
+                    m_undo[64 * (4 * c + d) + a] = static_cast<uint8_t>(64 * back + a + r.step + fc.lead[back].at[0]);
                 }
                 if (fc.target && byAnchor) {
                     r.keepsGoal = 0;
@@ -307,24 +333,22 @@ private:
 
     // Expands parents from `first` on until the batch is full or the layer ends; returns the parent
     // after the last.
-    uint32_t generate(uint32_t first, uint32_t layerEnd) {
+    uint32_t generate(uint32_t first, uint32_t layerBegin, uint32_t layerEnd) {
         int count = 0;
         uint32_t p = first;
         for (; p < layerEnd && count < kBatch && p - first < kBatch; ++p) {
-            count = expand(p, count);
+            count = expand(p, m_skip.data() + (kKeepGraph ? 0 : 4 * static_cast<size_t>(p - layerBegin)), count);
             if constexpr (kKeepGraph) m_childEnd[p - first] = count;
         }
         m_childCount = count;
         return p;
     }
 
-    // Writes the children of state s from slot `count` of the batch on; returns the new count.
-    // Unless every move is recorded, the child that is s's own parent is left out here, without a
-    // branch: which of the children it is cannot be predicted.
-    int expand(uint32_t s, int count) {
-        Key<KW> key, back;
+    // Writes the children of state s but those of the moves in skip from slot `count` of the batch
+    // on; returns the new count.
+    int expand(uint32_t s, const uint64_t* skip, int count) {
+        Key<KW> key;
         std::memcpy(key.data(), m_keys.data() + static_cast<size_t>(s) * KW, sizeof(key));
-        std::memcpy(back.data(), m_keys.data() + static_cast<size_t>(m_parent[s]) * KW, sizeof(back));
         const int n = static_cast<int>(m_fields.size());
         std::array<uint64_t, kMaxGroups> anchors;
         uint64_t occ = 0;
@@ -341,7 +365,7 @@ private:
         const bool parentGoal = m_goal[s] != 0;
         alignas(32) std::array<uint64_t, 4 * kMaxGroups> movable;
         uint64_t live[2] = {0, 0};
-        m_testMoves(m_moves.data(), n, anchors.data(), empty, movable.data(), live);
+        m_testMoves(m_moves.data(), n, anchors.data(), empty, skip, movable.data(), live);
         // One loop over all the children, whatever rule makes them: a loop per rule would end (and
         // its end be mispredicted) once for every rule that moves something.
         for (int word = 0; word < 2; ++word) {
@@ -350,14 +374,14 @@ private:
                 const uint64_t m = movable[i];
                 movable[i] = m & (m - 1);
                 l = movable[i] ? l : l & (l - 1);
-                count = addChild(m_rules[i], lowBit(m), s, key, back, anchors.data(), occ, parentGoal, count);
+                count = addChild(m_rules[i], lowBit(m), s, key, anchors.data(), occ, parentGoal, count);
             }
         }
         return count;
     }
 
-    int addChild(const Rule& r, int a, uint32_t s, const Key<KW>& key, const Key<KW>& back, const uint64_t* anchors,
-                 uint64_t occ, bool parentGoal, int count) {
+    int addChild(const Rule& r, int a, uint32_t s, const Key<KW>& key, const uint64_t* anchors, uint64_t occ,
+                 bool parentGoal, int count) {
         Key<KW>& child = m_childKey[count];
         child = key;
         if constexpr (KW == 1) {
@@ -372,19 +396,30 @@ private:
             m_childGoal[count] = static_cast<uint8_t>((parentGoal & r.keepsGoal) | ((r.goalFrom >> a) & 1));
         }
         m_childHash[count] = Table::hashOf(child);
-        if constexpr (!kKeepGraph) m_childParent[count] = s;
-        return count + (kKeepGraph || !sameKey<KW>(child, back) ? 1 : 0);
+        if constexpr (!kKeepGraph) {
+            m_childParent[count] = s;
+            m_childUndo[count] = r.undo[a];
+        }
+        return count + 1;
     }
 
     // Looks the batch's children up in order; false when the space is too large. All the batch's
     // parents lie in one layer.
     bool lookUp(uint32_t first, uint32_t end, uint32_t before) {
         const int total = m_childCount;
-        if (!m_table.hasRoomFor(total)) m_table.rebuild(m_keys.data(), before, m_count, total);
         const auto depth = static_cast<uint16_t>(m_depth[first] + 1);
-        if constexpr (!kKeepGraph) return insertChildren(total, depth);
+        if constexpr (kKeepGraph) {
+            return recordChildren(first, end, before, total, depth);
+        } else {
+            if (!m_table.hasRoomFor(total)) m_table.grow(m_keys.data(), m_count, total);
+            return insertChildren(total, depth);
+        }
+    }
+
+    // Every move is recorded, the one back to the parent included, as the moves of its state.
+    bool recordChildren(uint32_t first, uint32_t end, uint32_t before, int total, uint16_t depth) {
+        if (!m_table.hasRoomFor(total)) m_table.rebuild(m_keys.data(), before, m_count, total);
         for (int j = 0; j < kAhead && j < total; ++j) m_table.prefetch(m_childHash[j]);
-        // Every move is recorded, the one back to the parent included, as the moves of its state.
         int j = 0;
         for (uint32_t p = first; p < end; ++p) {
             m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
@@ -404,10 +439,14 @@ private:
     }
 
     // Whether a child is new cannot be predicted, so nothing branches on it: every child is written
-    // as the next state, and only a new one is counted. Everything the loop touches is held in
-    // locals, so that its byte stores do not make the compiler read the fields again.
+    // as the next state, and only a new one is counted. Either way the move that undoes the child's
+    // move is added to the child's skip boards. Everything the loop touches is held in locals, so
+    // that its byte stores do not make the compiler read the fields again.
     bool insertChildren(int total, uint16_t depth) {
         makeRoom(total);
+        const uint32_t layerBegin = m_count - static_cast<uint32_t>(m_table.size());
+        uint32_t* const skipWord = m_childSkipWord.data();
+        const uint8_t* const childUndo = m_childUndo.data();
         uint64_t* const keys = m_keys.data();
         uint32_t* const parents = m_parent.data();
         uint16_t* const depths = m_depth.data();
@@ -419,24 +458,44 @@ private:
         const uint8_t stopAtGoal = m_options.exhaust ? 0 : 1;
         uint32_t count = m_count;
         bool fits = true;
-        m_table.template insertRun<kAhead>(childKey, m_childHash.data(), total, [&](int j, bool added) {
+        int done = total;
+        m_table.template insertRun<kAhead>(childKey, m_childHash.data(), total, [&](int j, bool added, uint32_t number) {
             std::memcpy(keys + static_cast<size_t>(count) * KW, childKey[j].data(), sizeof(Key<KW>));
             parents[count] = childParent[j];
             depths[count] = depth;
             goals[count] = childGoal[j];
+            skipWord[j] = 4 * (number - layerBegin) + (childUndo[j] >> 6);
             count += added ? 1 : 0;
             if (count > maxStates) {
                 fits = false;
+                done = j + 1;
                 return false;
             }
             if (static_cast<uint8_t>(added) & childGoal[j] & stopAtGoal) {
                 m_found = count - 1;
+                done = j + 1;
                 return false;
             }
             return true;
         });
         m_count = count;
+        markUndoMoves(done);
         return fits;
+    }
+
+    // Adds each child's undoing move to its state's skip boards. A pass of its own, after the
+    // lookups that name the states: the boards' words are then known ahead and fetched early, as
+    // table slots are.
+    void markUndoMoves(int n) {
+        // Boards of states not yet found are zero, ready for their first bit.
+        m_nextSkip.resize(4 * static_cast<size_t>(m_table.size()), 0);
+        uint64_t* const skip = m_nextSkip.data();
+        const uint32_t* const word = m_childSkipWord.data();
+        const uint8_t* const undo = m_childUndo.data();
+        for (int j = 0; j < n; ++j) {
+            if (j + kAhead < n) __builtin_prefetch(skip + word[j + kAhead]);
+            skip[word[j]] |= 1ull << (undo[j] & 63);
+        }
     }
 
     bool insertChild(uint32_t s, int j, uint16_t depth) {
@@ -455,6 +514,7 @@ private:
     SolveOptions m_options;
     std::vector<Rule> m_rules;
     std::vector<uint64_t> m_delta;  // by rule and first cell
+    std::vector<uint8_t> m_undo;    // by rule and first cell
     std::vector<Field> m_fields;    // by class
     std::vector<ClassMoves> m_moves;
     MoveTest m_testMoves = chooseMoveTest();
@@ -467,14 +527,21 @@ private:
     SearchVector<uint32_t> m_parent;
     SearchVector<uint16_t> m_depth;
     SearchVector<uint8_t> m_goal;
+    // The skip boards of layer d's states, four words each (all zero when every move is recorded),
+    // and of the states of layer d + 1 found so far.
+    SearchVector<uint64_t> m_skip;
+    SearchVector<uint64_t> m_nextSkip;
     SearchVector<uint32_t> m_edgeBegin;
     SearchVector<uint32_t> m_edgeTo;
-    // The batch: children in the order they are looked up; their parents, for the flat lookup
-    // loop; and, when every move is recorded, where each parent's children end.
+    // The batch: children in the order they are looked up; their parents and the moves that undo
+    // theirs, for the flat lookup loop; and, when every move is recorded, where each parent's
+    // children end.
     std::vector<Key<KW>> m_childKey;
     std::vector<uint64_t> m_childHash;
     std::vector<uint8_t> m_childGoal;
     std::vector<uint32_t> m_childParent;
+    std::vector<uint8_t> m_childUndo;
+    std::vector<uint32_t> m_childSkipWord;  // where each child's undoing move is marked
     std::vector<int> m_childEnd;
     bool m_anyGoalTest = false;  // some rule has testGoal
     int m_childCount = 0;

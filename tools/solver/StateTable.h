@@ -35,6 +35,45 @@ inline bool sameKey(const Key<KW>& a, const Key<KW>& b) {
     return diff == 0;
 }
 
+// The slot memory a thread keeps from one table of a kind for the next: up to kKeptBytes of it, and
+// the next table starts at up to 2^kMaxStartBits slots. Fresh pages cost more than clearing warm
+// ones, searches come in long runs of similar size, yet a run of tiny searches must not clear a
+// large table each time.
+template <class Slot>
+class KeptSlots {
+public:
+    static constexpr int kMinBits = 10;
+
+    // Fills `slots` with the kept memory, zeroed at the size a new table starts at; returns log2 of
+    // that size.
+    static int take(PageArray<Slot>& slots) {
+        const int bits = std::clamp(lastBits(), kMinBits, kMaxStartBits);
+        slots.swap(spare());
+        slots.assignZero(size_t(1) << bits);
+        return bits;
+    }
+
+    // Keeps the memory of a table that ended at 2^bits slots, unless it is too large.
+    static void give(PageArray<Slot>& slots, int bits) {
+        lastBits() = bits;
+        if (slots.capacityBytes() <= kKeptBytes) slots.swap(spare());
+    }
+
+private:
+    static constexpr size_t kKeptBytes = size_t(16) << 20;
+    static constexpr int kMaxStartBits = 16;
+
+    static PageArray<Slot>& spare() {
+        static thread_local PageArray<Slot> s_spare;
+        return s_spare;
+    }
+
+    static int& lastBits() {
+        static thread_local int s_lastBits = kMinBits;
+        return s_lastBits;
+    }
+};
+
 // The all-zero key never occurs (every search keeps a bit set in its keys) and marks an empty
 // slot. The state number is kept beside the key only when the caller needs to know which state
 // a repeated position was (to record the move graph). Callers hash a key once, prefetch its slot
@@ -45,16 +84,8 @@ class StateTable {
 public:
     static constexpr uint32_t kAbsent = 0xffffffffu;
 
-    StateTable() {
-        m_slots.swap(spare());
-        m_slots.assignZero(size_t(1) << startBits());
-        setBits(startBits());
-    }
-
-    ~StateTable() {
-        lastBits() = m_bits;
-        if (m_slots.capacityBytes() <= kKeptBytes) m_slots.swap(spare());
-    }
+    StateTable() { setBits(Kept::take(m_slots)); }
+    ~StateTable() { Kept::give(m_slots, m_bits); }
 
     StateTable(const StateTable&) = delete;
     StateTable& operator=(const StateTable&) = delete;
@@ -158,25 +189,8 @@ private:
         uint32_t index = kAbsent;
     };
     using Slot = std::conditional_t<kIndexed, Indexed, Plain>;
-    // A thread keeps up to this many bytes of slots from its previous search, and starts the next one at
-    // up to 2^kMaxStartBits slots: fresh pages cost more than clearing warm ones, searches come in
-    // long runs of similar size, yet a run of tiny searches must not clear a large table each time.
-    static constexpr size_t kKeptBytes = size_t(16) << 20;
-    static constexpr int kMinBits = 10;
+    using Kept = KeptSlots<Slot>;
     static constexpr int kMinRebuildBits = 8;
-    static constexpr int kMaxStartBits = 16;
-
-    static PageArray<Slot>& spare() {
-        static thread_local PageArray<Slot> s_spare;
-        return s_spare;
-    }
-
-    static int& lastBits() {
-        static thread_local int s_lastBits = kMinBits;
-        return s_lastBits;
-    }
-
-    static int startBits() { return lastBits() < kMinBits ? kMinBits : lastBits() > kMaxStartBits ? kMaxStartBits : lastBits(); }
 
     static bool isEmpty(const Slot& s) {
         uint64_t any = 0;
@@ -215,6 +229,102 @@ private:
     uint64_t m_mask = 0;
     uint64_t m_count = 0;
     uint64_t m_limit = 0;
+    int m_shift = 0;
+    int m_bits = 0;
+};
+
+// The positions of the one layer a breadth-first search is building, each with its state number.
+// States are numbered in order, so a slot whose number lies below the layer's first state belongs
+// to an earlier layer and counts as empty: moving on to the next layer clears nothing, and the
+// table only ever needs room for the largest layer. Internal to the solver.
+template <int KW>
+class LayerTable {
+public:
+    LayerTable() { setBits(Kept::take(m_slots)); }
+    ~LayerTable() { Kept::give(m_slots, m_bits); }
+    LayerTable(const LayerTable&) = delete;
+    LayerTable& operator=(const LayerTable&) = delete;
+
+    [[nodiscard]] static uint64_t hashOf(const Key<KW>& key) { return hashKey<KW>(key.data()); }
+
+    // Forgets every key: the next layer's states are numbered from `first` on, which must be at
+    // least 1, as a zeroed slot holds number 0.
+    void startLayer(uint32_t first) {
+        m_first = first;
+        m_count = 0;
+    }
+
+    // Inserts keys[j] (hashed hashes[j]) for j = 0 .. n - 1 in order, each only when absent and
+    // without branching on which it was. After each, onKey(j, absent, number) gets the key's state
+    // number (a new key takes the next one) and tells whether to go on. The slots of the key
+    // kAhead places on are fetched meanwhile. Only after hasRoomFor(n).
+    template <int kAhead, class OnKey>
+    void insertRun(const Key<KW>* keys, const uint64_t* hashes, int n, OnKey&& onKey) {
+        Slot* const slots = &m_slots[0];
+        const uint64_t mask = m_mask;
+        const int shift = m_shift;
+        const uint32_t first = m_first;
+        uint32_t next = first + static_cast<uint32_t>(m_count);
+        for (int j = 0; j < kAhead && j < n; ++j) __builtin_prefetch(slots + (hashes[j] >> shift));
+        for (int j = 0; j < n; ++j) {
+            if (j + kAhead < n) __builtin_prefetch(slots + (hashes[j + kAhead] >> shift));
+            const Key<KW> key = keys[j];
+            uint64_t i = hashes[j] >> shift;
+            while (slots[i].index >= first && !sameKey<KW>(slots[i].key, key)) i = (i + 1) & mask;
+            const bool absent = slots[i].index < first;
+            const uint32_t number = absent ? next : slots[i].index;
+            slots[i].key = key;
+            slots[i].index = number;
+            next += absent ? 1 : 0;
+            if (!onKey(j, absent, number)) break;
+        }
+        m_count = next - first;
+    }
+
+    // Whether n more keys fit before the table would have to grow.
+    [[nodiscard]] bool hasRoomFor(uint64_t n) const { return m_count + n <= m_limit; }
+
+    // Makes room for `extra` more keys besides the layer's states so far, `first` .. end - 1, whose
+    // keys lie one after the other from `keys` (KW words each).
+    void grow(const uint64_t* keys, uint32_t end, uint64_t extra) {
+        const uint64_t live = end - m_first;
+        int bits = m_bits;
+        while ((uint64_t(1) << bits) < 4 * (live + extra)) ++bits;
+        m_slots.assignZero(size_t(1) << bits);
+        setBits(bits);
+        m_count = live;
+        for (uint32_t s = m_first; s < end; ++s) {
+            Slot slot;
+            std::copy(keys + size_t(s) * KW, keys + size_t(s + 1) * KW, slot.key.begin());
+            slot.index = s;
+            uint64_t i = hashKey<KW>(slot.key.data()) >> m_shift;
+            while (m_slots[i].index >= m_first) i = (i + 1) & m_mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    [[nodiscard]] uint64_t size() const { return m_count; }
+    [[nodiscard]] uint64_t capacity() const { return m_mask + 1; }
+
+private:
+    struct Slot {
+        Key<KW> key{};
+        uint32_t index = 0;
+    };
+    using Kept = KeptSlots<Slot>;
+
+    void setBits(int bits) {
+        m_bits = bits;
+        m_shift = 64 - bits;
+        m_mask = (uint64_t(1) << bits) - 1;
+        m_limit = (m_mask + 1) / 2;
+    }
+
+    PageArray<Slot> m_slots;
+    uint64_t m_mask = 0;
+    uint64_t m_count = 0;  // keys of the current layer
+    uint64_t m_limit = 0;
+    uint32_t m_first = 1;
     int m_shift = 0;
     int m_bits = 0;
 };
