@@ -85,15 +85,20 @@ __attribute__((target("avx2"))) void testMovesAvx2(const ClassMoves* moves, int 
         uint64_t bits = 0;
         for (int c = 16 * word; c < classesEnd(classes, word); ++c) {
             const ClassMoves& cm = moves[c];
+            // Every move enters a cell, so row 0 is never padding; rows 0 and 1 are tested without a
+            // loop, as most classes have no more.
+            const __m256i left0 = TACKLO_ROW(cm.shiftLeft[0]), right0 = TACKLO_ROW(cm.shiftRight[0]);
             __m256i m = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(anchors[c])), TACKLO_ROW(cm.valid));
-            for (int l = 0; l < cm.leads; ++l) {
+            m = _mm256_and_si256(m, _mm256_srlv_epi64(_mm256_sllv_epi64(e, left0), right0));
+            m = _mm256_andnot_si256(_mm256_srlv_epi64(_mm256_sllv_epi64(skipped, left0), right0), m);
+            const __m256i entered1 =
+                _mm256_srlv_epi64(_mm256_sllv_epi64(e, TACKLO_ROW(cm.shiftLeft[1])), TACKLO_ROW(cm.shiftRight[1]));
+            m = _mm256_and_si256(m, _mm256_or_si256(entered1, TACKLO_ROW(cm.pad[1])));
+            for (int l = 2; l < cm.leads; ++l) {
                 const __m256i entered =
                     _mm256_srlv_epi64(_mm256_sllv_epi64(e, TACKLO_ROW(cm.shiftLeft[l])), TACKLO_ROW(cm.shiftRight[l]));
                 m = _mm256_and_si256(m, _mm256_or_si256(entered, TACKLO_ROW(cm.pad[l])));
             }
-            const __m256i undoing =
-                _mm256_srlv_epi64(_mm256_sllv_epi64(skipped, TACKLO_ROW(cm.shiftLeft[0])), TACKLO_ROW(cm.shiftRight[0]));
-            m = _mm256_andnot_si256(undoing, m);
             _mm256_store_si256(reinterpret_cast<__m256i*>(movable + 4 * c), m);
             const int none = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(m, zero)));
             bits |= static_cast<uint64_t>(~none & 15) << (4 * (c & 15));

@@ -129,23 +129,26 @@ class FlatSearch {
     static constexpr int kBatch = 1024;  // children generated before the first of them is looked up
     static constexpr int kAhead = 24;    // lookups whose slots are fetched ahead of the current one
 
-    // What a move of one class in one direction does to the key, at index 4 * class + direction.
+    // What a move of a rule does from one first cell, in one record so that a child costs one load.
+    struct Step {
+        // What the move XORs into the class's field; already in place when the key is one word.
+        uint64_t delta = 0;
+        // The move that undoes it, as the bit of the skip boards (64 a direction) for the first
+        // cell that move enters.
+        uint8_t undo = 0;
+        // Whether the child is solved, by whether the parent is, unless the rule tests in full. A
+        // move of no target piece keeps the parent's flag when no cell must stay empty. When there
+        // is one target piece and no such cell, a move of it solves the puzzle exactly when it
+        // ends on a first cell that covers the target. Any other move is tested in full.
+        std::array<uint8_t, 2> goal{};
+    };
+
+    // What a move of one class in one direction does, at index 4 * class + direction.
     struct Rule {
-        // For each first cell the move starts from, what it XORs into the class's field; already
-        // in place when the key is one word.
-        const uint64_t* delta = nullptr;
-        // For each first cell, the move that undoes it, as the bit of the skip boards (64 a
-        // direction) for the first cell that move enters.
-        const uint8_t* undo = nullptr;
+        const Step* steps = nullptr;  // by the first cell the move starts from
         int cls = 0;
         int step = 0;
         int fieldPos = 0;
-        // How the move changes whether the position is solved. A move of no target piece keeps
-        // the parent's flag when no cell must stay empty. When there is one target piece and no
-        // such cell, a move of it solves the puzzle exactly from the first cells in goalFrom.
-        // Any other move is tested in full.
-        uint8_t keepsGoal = 1;
-        uint64_t goalFrom = 0;
         bool testGoal = false;
     };
 
@@ -247,8 +250,7 @@ private:
         for (const FlatClass& fc : m_layout.classes) targets += fc.target ? 1 : 0;
         const bool byAnchor = targets == 1 && !m_layout.emptyReq && !m_layout.unreachableTarget;
         m_rules.assign(4 * m_layout.classes.size(), Rule{});
-        m_delta.assign(4 * 64 * m_layout.classes.size(), 0);
-        m_undo.assign(4 * 64 * m_layout.classes.size(), 0);
+        m_steps.assign(4 * 64 * m_layout.classes.size(), Step{});
         m_moves.clear();
         m_fields.clear();
         for (size_t c = 0; c < m_layout.classes.size(); ++c) {
@@ -258,25 +260,23 @@ private:
             const auto field = [&fc](int x) { return fc.single ? static_cast<uint64_t>(x) : 1ull << x; };
             for (int d = 0; d < 4; ++d) {
                 Rule& r = m_rules[4 * c + d];
-                r.delta = m_delta.data() + 64 * (4 * c + d);
-                r.undo = m_undo.data() + 64 * (4 * c + d);
+                Step* const ruleSteps = m_steps.data() + 64 * (4 * c + d);
+                r.steps = ruleSteps;
                 r.cls = static_cast<int>(c);
                 r.step = steps[d];
                 r.fieldPos = fc.fieldPos;
+                r.testGoal = !(fc.target && byAnchor) && (fc.target || m_layout.emptyReq);
+                m_anyGoalTest = m_anyGoalTest || r.testGoal;
                 for (uint64_t from = fc.valid[d]; from; from &= from - 1) {
-                    const int a = lowBit(from);
-                    const uint64_t delta = field(a) ^ field(a + r.step);
-                    m_delta[64 * (4 * c + d) + a] = KW == 1 ? delta << fc.fieldPos : delta;
+                    const int a = lowBit(from), b = a + r.step;
+                    Step& st = ruleSteps[a];
+                    const uint64_t delta = field(a) ^ field(b);
+                    st.delta = KW == 1 ? delta << fc.fieldPos : delta;
                     const int back = d ^ 1;  // directions come in opposite pairs
-                    m_undo[64 * (4 * c + d) + a] = static_cast<uint8_t>(64 * back + a + r.step + fc.lead[back].at[0]);
-                }
-                if (fc.target && byAnchor) {
-                    r.keepsGoal = 0;
-                    r.goalFrom = r.step > 0 ? fc.goalAnchors >> r.step : fc.goalAnchors << -r.step;
-                } else if (fc.target || m_layout.emptyReq) {
-                    r.testGoal = true;
-                    r.keepsGoal = 0;
-                    m_anyGoalTest = true;
+                    st.undo = static_cast<uint8_t>(64 * back + b + fc.lead[back].at[0]);
+                    const bool solves = fc.target && byAnchor && ((fc.goalAnchors >> b) & 1);
+                    const bool keeps = !fc.target && !m_layout.emptyReq;
+                    st.goal = {static_cast<uint8_t>(solves), static_cast<uint8_t>(solves || keeps)};
                 }
             }
         }
@@ -384,21 +384,22 @@ private:
                  bool parentGoal, int count) {
         Key<KW>& child = m_childKey[count];
         child = key;
+        const Step& st = r.steps[a];
         if constexpr (KW == 1) {
-            child[0] ^= r.delta[a];
+            child[0] ^= st.delta;
         } else {
-            xorField(child.data(), r.fieldPos, r.delta[a]);
+            xorField(child.data(), r.fieldPos, st.delta);
         }
         // Only puzzles that need the whole test pay for telling the rules apart.
         if (m_anyGoalTest && r.testGoal) {
             m_childGoal[count] = childGoal(anchors, occ, r.cls, a, a + r.step);
         } else {
-            m_childGoal[count] = static_cast<uint8_t>((parentGoal & r.keepsGoal) | ((r.goalFrom >> a) & 1));
+            m_childGoal[count] = st.goal[parentGoal];
         }
         m_childHash[count] = Table::hashOf(child);
         if constexpr (!kKeepGraph) {
             m_childParent[count] = s;
-            m_childUndo[count] = r.undo[a];
+            m_childUndo[count] = st.undo;
         }
         return count + 1;
     }
@@ -513,8 +514,7 @@ private:
     FlatLayout m_layout;
     SolveOptions m_options;
     std::vector<Rule> m_rules;
-    std::vector<uint64_t> m_delta;  // by rule and first cell
-    std::vector<uint8_t> m_undo;    // by rule and first cell
+    std::vector<Step> m_steps;  // by rule and first cell
     std::vector<Field> m_fields;    // by class
     std::vector<ClassMoves> m_moves;
     MoveTest m_testMoves = chooseMoveTest();
