@@ -458,27 +458,38 @@ private:
         const uint64_t maxStates = m_options.maxStates;
         const uint8_t stopAtGoal = m_options.exhaust ? 0 : 1;
         uint32_t count = m_count;
-        bool fits = true;
-        int done = total;
-        m_table.template insertRun<kAhead>(childKey, m_childHash.data(), total, [&](int j, bool added, uint32_t number) {
+        const auto store = [&](int j, bool added, uint32_t number) {
             std::memcpy(keys + static_cast<size_t>(count) * KW, childKey[j].data(), sizeof(Key<KW>));
             parents[count] = childParent[j];
             depths[count] = depth;
             goals[count] = childGoal[j];
             skipWord[j] = 4 * (number - layerBegin) + (childUndo[j] >> 6);
             count += added ? 1 : 0;
-            if (count > maxStates) {
-                fits = false;
-                done = j + 1;
-                return false;
-            }
-            if (static_cast<uint8_t>(added) & childGoal[j] & stopAtGoal) {
-                m_found = count - 1;
-                done = j + 1;
-                return false;
-            }
-            return true;
-        });
+        };
+        bool fits = true;
+        int done = total;
+        if (m_options.exhaust && count + static_cast<uint64_t>(total) <= maxStates) {
+            // Neither a goal nor the state limit can stop this batch.
+            m_table.template insertRun<kAhead>(childKey, m_childHash.data(), total, [&](int j, bool added, uint32_t number) {
+                store(j, added, number);
+                return true;
+            });
+        } else {
+            m_table.template insertRun<kAhead>(childKey, m_childHash.data(), total, [&](int j, bool added, uint32_t number) {
+                store(j, added, number);
+                if (count > maxStates) {
+                    fits = false;
+                    done = j + 1;
+                    return false;
+                }
+                if (static_cast<uint8_t>(added) & childGoal[j] & stopAtGoal) {
+                    m_found = count - 1;
+                    done = j + 1;
+                    return false;
+                }
+                return true;
+            });
+        }
         m_count = count;
         markUndoMoves(done);
         return fits;
