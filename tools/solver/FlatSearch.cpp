@@ -79,18 +79,21 @@ __attribute__((target("avx2"))) void testMovesAvx2(const ClassMoves* moves, int 
                                                     uint64_t empty, const uint64_t* skip, uint64_t* movable,
                                                     uint64_t* live) {
     const __m256i e = _mm256_set1_epi64x(static_cast<long long>(empty));
-    const __m256i skipped = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(skip));
+    // Row 0 sees the empty cells less the skipped ones: shifting that once tests both, as a cell
+    // shifted in from off the board is neither.
+    const __m256i e0 = _mm256_andnot_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(skip)), e);
     const __m256i zero = _mm256_setzero_si256();
     for (int word = 0; 16 * word < classes; ++word) {
-        uint64_t bits = 0;
-        for (int c = 16 * word; c < classesEnd(classes, word); ++c) {
+        // The bits of the directions in which nothing moves, inverted once at the end.
+        uint64_t stuck = 0;
+        int at = 0;
+        const int end = classesEnd(classes, word);
+        for (int c = 16 * word; c < end; ++c, at += 4) {
             const ClassMoves& cm = moves[c];
-            // Every move enters a cell, so row 0 is never padding; rows 0 and 1 are tested without a
-            // loop, as most classes have no more.
-            const __m256i left0 = TACKLO_ROW(cm.shiftLeft[0]), right0 = TACKLO_ROW(cm.shiftRight[0]);
+            // Every move enters a cell, so row 0 is never padding; rows 0 and 1 are tested without
+            // a loop, as most classes have no more (row 1 is padding for one-cell leads).
             __m256i m = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(anchors[c])), TACKLO_ROW(cm.valid));
-            m = _mm256_and_si256(m, _mm256_srlv_epi64(_mm256_sllv_epi64(e, left0), right0));
-            m = _mm256_andnot_si256(_mm256_srlv_epi64(_mm256_sllv_epi64(skipped, left0), right0), m);
+            m = _mm256_and_si256(m, _mm256_srlv_epi64(_mm256_sllv_epi64(e0, TACKLO_ROW(cm.shiftLeft[0])), TACKLO_ROW(cm.shiftRight[0])));
             const __m256i entered1 =
                 _mm256_srlv_epi64(_mm256_sllv_epi64(e, TACKLO_ROW(cm.shiftLeft[1])), TACKLO_ROW(cm.shiftRight[1]));
             m = _mm256_and_si256(m, _mm256_or_si256(entered1, TACKLO_ROW(cm.pad[1])));
@@ -100,10 +103,9 @@ __attribute__((target("avx2"))) void testMovesAvx2(const ClassMoves* moves, int 
                 m = _mm256_and_si256(m, _mm256_or_si256(entered, TACKLO_ROW(cm.pad[l])));
             }
             _mm256_store_si256(reinterpret_cast<__m256i*>(movable + 4 * c), m);
-            const int none = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(m, zero)));
-            bits |= static_cast<uint64_t>(~none & 15) << (4 * (c & 15));
+            stuck |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(m, zero)))) << at;
         }
-        live[word] = bits;
+        live[word] = ~stuck & (at == 64 ? ~0ull : (1ull << at) - 1);
     }
 }
 
