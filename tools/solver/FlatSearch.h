@@ -102,15 +102,14 @@ using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* 
 [[nodiscard]] bool buildFlatLayout(const Puzzle& p, FlatLayout& out);
 
 // The search proper. Without joins every move can be undone, and every move changes the parity of
-// the sum of the groups' rows and columns, so a child of a position at depth d lies at depth d - 1
-// or d + 1.
+// the sum of the rows and columns of the groups' first cells, so a child of a position at depth d
+// lies at depth d - 1 or d + 1.
 //
 // When only the states are wanted, the children at depth d - 1 are never made. Each state of
 // layer d + 1 keeps, in skip, the moves that lead back into layer d: the move undoing each move
 // that reached it from there. By the time layer d + 1 is expanded every state of layer d has been,
 // so its remaining moves all lead forward, and the table only has to tell the states of layer
-// d + 2 apart. It holds one layer; a large space's positions have half their moves looked up, in a
-// table a third of the size.
+// d + 2 apart. About half the moves are made and looked up, in a table of one layer, not three.
 //
 // When every move is recorded, all of them are looked up, the one back to the parent included, in
 // a table of the states from layer d - 1 on: whenever it has no room left for the next batch of
