@@ -39,14 +39,18 @@ void expectSameAsCells(const FlatLayout& l, MoveTest test, std::mt19937_64& rng,
         for (int c = 0; c < n; ++c) anchors[c] = rng() & rng() & l.all;  // sparse, as on a real board
         // Boards from nearly full to nearly empty.
         const uint64_t empty = (trial % 3 == 0 ? rng() : trial % 3 == 1 ? rng() & rng() : rng() | rng()) & l.all;
-        // No skips at all, or a few cells per direction.
-        alignas(32) std::array<uint64_t, 4> skip{};
+        // No skips at all, or a few cells per direction; on boards of up to 32 cells, every other
+        // time packed two boards a word.
+        std::array<uint64_t, 4> skip{};
         if (trial % 2) {
             for (uint64_t& s : skip) s = rng() & rng() & rng() & l.all;
         }
+        const std::array<uint64_t, 2> packed = {skip[0] | skip[1] << 32, skip[2] | skip[3] << 32};
+        const bool narrow = l.cells <= 32 && trial % 4 >= 2;
         alignas(32) std::array<uint64_t, 4 * detail::kMaxGroups> movable{};
         uint64_t live[2] = {0, 0};
-        test(moves.data(), n, anchors.data(), empty, skip.data(), movable.data(), live);
+        test(moves.data(), n, anchors.data(), empty, detail::SkipBoards{narrow ? packed.data() : skip.data(), narrow},
+             movable.data(), live);
         for (int c = 0; c < n; ++c) {
             for (int d = 0; d < 4; ++d) {
                 const int i = 4 * c + d;

@@ -55,7 +55,7 @@ void fillMoves(FlatLayout& l, const Shape& s, FlatClass& fc) {
 inline int classesEnd(int classes, int word) { return std::min(classes, 16 * (word + 1)); }
 
 void testMovesScalar(const ClassMoves* moves, int classes, const uint64_t* anchors, uint64_t empty,
-                     const uint64_t* skip, uint64_t* movable, uint64_t* live) {
+                     SkipBoards skip, uint64_t* movable, uint64_t* live) {
     for (int word = 0; 16 * word < classes; ++word) {
         uint64_t bits = 0;
         for (int c = 16 * word; c < classesEnd(classes, word); ++c) {
@@ -63,7 +63,7 @@ void testMovesScalar(const ClassMoves* moves, int classes, const uint64_t* ancho
             for (int d = 0; d < 4; ++d) {
                 uint64_t m = anchors[c] & cm.valid[d];
                 for (int l = 0; l < cm.leads; ++l) m &= ((empty << cm.shiftLeft[l][d]) >> cm.shiftRight[l][d]) | cm.pad[l][d];
-                m &= ~((skip[d] << cm.shiftLeft[0][d]) >> cm.shiftRight[0][d]);
+                m &= ~((skip.board(d) << cm.shiftLeft[0][d]) >> cm.shiftRight[0][d]);
                 movable[4 * c + d] = m;
                 bits |= static_cast<uint64_t>(m != 0) << (4 * (c & 15) + d);
             }
@@ -76,12 +76,15 @@ void testMovesScalar(const ClassMoves* moves, int classes, const uint64_t* ancho
 
 // The same with AVX2's per-lane shifts: one class's four directions in one register.
 __attribute__((target("avx2"))) void testMovesAvx2(const ClassMoves* moves, int classes, const uint64_t* anchors,
-                                                    uint64_t empty, const uint64_t* skip, uint64_t* movable,
+                                                    uint64_t empty, SkipBoards skip, uint64_t* movable,
                                                     uint64_t* live) {
     const __m256i e = _mm256_set1_epi64x(static_cast<long long>(empty));
     // Row 0 sees the empty cells less the skipped ones: shifting that once tests both, as a cell
     // shifted in from off the board is neither.
-    const __m256i e0 = _mm256_andnot_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(skip)), e);
+    const __m256i skipped =
+        skip.narrow ? _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(skip.words)))
+                    : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(skip.words));
+    const __m256i e0 = _mm256_andnot_si256(skipped, e);
     const __m256i zero = _mm256_setzero_si256();
     for (int word = 0; 16 * word < classes; ++word) {
         // The bits of the directions in which nothing moves, inverted once at the end.

@@ -83,11 +83,24 @@ struct alignas(32) ClassMoves {
     int leads = 0;  // rows in use: the most cells a move of the class enters
 };
 
+// Four boards of cells, one a direction: in 32-bit lanes on boards of up to 32 cells (two a word,
+// the even direction in the low half), else in 64-bit words.
+struct SkipBoards {
+    const uint64_t* words = nullptr;
+    bool narrow = false;
+
+    [[nodiscard]] static int wordsFor(int cells) { return cells <= 32 ? 2 : 4; }
+    [[nodiscard]] static int laneBits(int cells) { return cells <= 32 ? 32 : 64; }
+    [[nodiscard]] uint64_t board(int d) const {
+        return narrow ? (words[d >> 1] >> (32 * (d & 1))) & 0xffffffffu : words[d];
+    }
+};
+
 // For every class c and direction d, the first cells of the groups that can move, written to
 // movable[4c + d], and which of them are non-empty as bit 4c + d of live (64 bits a word). A move
-// in direction d whose first entered cell (its cell of row 0) is in skip[d] is left out.
+// in direction d whose first entered cell (its cell of row 0) is on skip's board d is left out.
 using MoveTest = void (*)(const ClassMoves* moves, int classes, const uint64_t* anchors, uint64_t empty,
-                          const uint64_t* skip, uint64_t* movable, uint64_t* live);
+                          SkipBoards skip, uint64_t* movable, uint64_t* live);
 
 // The fastest test this processor runs: four directions in one vector register where it can.
 [[nodiscard]] MoveTest chooseMoveTest();
@@ -132,8 +145,8 @@ class FlatSearch {
     struct Step {
         // What the move XORs into the class's field; already in place when the key is one word.
         uint64_t delta = 0;
-        // The move that undoes it, as the bit of the skip boards (64 a direction) for the first
-        // cell that move enters.
+        // The move that undoes it, as the bit of the skip boards (SkipBoards::laneBits a
+        // direction) for the first cell that move enters.
         uint8_t undo = 0;
         // Whether the child is solved, by whether the parent is, unless the rule tests in full. A
         // move of no target piece keeps the parent's flag when no cell must stay empty. When there
@@ -180,6 +193,7 @@ public:
             xorField(m_start.data(), c.fieldPos, c.single ? static_cast<uint64_t>(a) : 1ull << a);
         }
         xorField(m_start.data(), m_layout.bits, 1);  // the sentinel bit keeps every key non-zero
+        m_skipWords = SkipBoards::wordsFor(m_layout.cells);
         buildRules();
     }
 
@@ -190,7 +204,7 @@ public:
         }
         push(m_start, 0, 0, isGoal(m_start.data(), occupancy(m_start.data())));
         if (m_goal[0] && !m_options.exhaust) m_found = 0;
-        m_skip.assign(4, 0);
+        m_skip.assign(m_skipWords, 0);
         uint32_t before = 0, layerBegin = 0;  // first states of layers d - 1 and d
         while (layerBegin < m_count && m_found < 0) {
             const uint32_t layerEnd = m_count;
@@ -272,7 +286,7 @@ private:
                     const uint64_t delta = field(a) ^ field(b);
                     st.delta = KW == 1 ? delta << fc.fieldPos : delta;
                     const int back = d ^ 1;  // directions come in opposite pairs
-                    st.undo = static_cast<uint8_t>(64 * back + b + fc.lead[back].at[0]);
+                    st.undo = static_cast<uint8_t>(SkipBoards::laneBits(m_layout.cells) * back + b + fc.lead[back].at[0]);
                     const bool solves = fc.target && byAnchor && ((fc.goalAnchors >> b) & 1);
                     const bool keeps = !fc.target && !m_layout.emptyReq;
                     st.goal = {static_cast<uint8_t>(solves), static_cast<uint8_t>(solves || keeps)};
@@ -336,7 +350,8 @@ private:
         int count = 0;
         uint32_t p = first;
         for (; p < layerEnd && count < kBatch && p - first < kBatch; ++p) {
-            count = expand(p, m_skip.data() + (kKeepGraph ? 0 : 4 * static_cast<size_t>(p - layerBegin)), count);
+            const size_t skipAt = kKeepGraph ? 0 : m_skipWords * static_cast<size_t>(p - layerBegin);
+            count = expand(p, SkipBoards{m_skip.data() + skipAt, m_skipWords == 2}, count);
             if constexpr (kKeepGraph) m_childEnd[p - first] = count;
         }
         m_childCount = count;
@@ -345,7 +360,7 @@ private:
 
     // Writes the children of state s but those of the moves in skip from slot `count` of the batch
     // on; returns the new count.
-    int expand(uint32_t s, const uint64_t* skip, int count) {
+    int expand(uint32_t s, SkipBoards skip, int count) {
         Key<KW> key;
         std::memcpy(key.data(), m_keys.data() + static_cast<size_t>(s) * KW, sizeof(key));
         const int n = static_cast<int>(m_fields.size());
@@ -446,6 +461,7 @@ private:
         makeRoom(total);
         const uint32_t layerBegin = m_count - static_cast<uint32_t>(m_table.size());
         uint32_t* const skipWord = m_childSkipWord.data();
+        const uint32_t skipWords = m_skipWords;
         const uint8_t* const childUndo = m_childUndo.data();
         uint64_t* const keys = m_keys.data();
         uint32_t* const parents = m_parent.data();
@@ -462,7 +478,7 @@ private:
             parents[count] = childParent[j];
             depths[count] = depth;
             goals[count] = childGoal[j];
-            skipWord[j] = 4 * (number - layerBegin) + (childUndo[j] >> 6);
+            skipWord[j] = skipWords * (number - layerBegin) + (childUndo[j] >> 6);
             count += added ? 1 : 0;
         };
         bool fits = true;
@@ -499,7 +515,7 @@ private:
     // table slots are.
     void markUndoMoves(int n) {
         // Boards of states not yet found are zero, ready for their first bit.
-        m_nextSkip.resize(4 * static_cast<size_t>(m_table.size()), 0);
+        m_nextSkip.resize(m_skipWords * static_cast<size_t>(m_table.size()), 0);
         uint64_t* const skip = m_nextSkip.data();
         const uint32_t* const word = m_childSkipWord.data();
         const uint8_t* const undo = m_childUndo.data();
@@ -537,8 +553,9 @@ private:
     SearchVector<uint32_t> m_parent;
     SearchVector<uint16_t> m_depth;
     SearchVector<uint8_t> m_goal;
-    // The skip boards of layer d's states, four words each (all zero when every move is recorded),
+    // The skip boards of layer d's states, m_skipWords each (all zero when every move is recorded),
     // and of the states of layer d + 1 found so far.
+    int m_skipWords = 4;
     SearchVector<uint64_t> m_skip;
     SearchVector<uint64_t> m_nextSkip;
     SearchVector<uint32_t> m_edgeBegin;
