@@ -358,16 +358,12 @@ private:
         return p;
     }
 
-    // Writes the children of state s but those of the moves in skip from slot `count` of the batch
-    // on; returns the new count.
-    int expand(uint32_t s, SkipBoards skip, int count) {
-        Key<KW> key;
-        std::memcpy(key.data(), m_keys.data() + static_cast<size_t>(s) * KW, sizeof(key));
-        const int n = static_cast<int>(m_fields.size());
-        std::array<uint64_t, kMaxGroups> anchors;
+    // The first cells of each class's groups in key, written to anchors; returns the occupied cells.
+    // Kept out of line: inlined into the search loop, its running union ends up in memory.
+    [[gnu::noinline]] static uint64_t readAnchors(const Field* fields, int n, const Key<KW>& key, uint64_t* anchors) {
         uint64_t occ = 0;
         for (int c = 0; c < n; ++c) {
-            const Field& f = m_fields[c];
+            const Field& f = fields[c];
             // A one-word key holds every field whole.
             const uint64_t v = KW == 1 ? (key[0] >> f.pos) & f.mask : getField(key.data(), f.pos, f.bits);
             anchors[c] = f.single ? 1ull << v : v;
@@ -375,6 +371,17 @@ private:
             // product adds disjoint bits: it is the union of the shape shifted to each first cell.
             occ |= anchors[c] * f.shape;
         }
+        return occ;
+    }
+
+    // Writes the children of state s but those of the moves in skip from slot `count` of the batch
+    // on; returns the new count.
+    int expand(uint32_t s, SkipBoards skip, int count) {
+        Key<KW> key;
+        std::memcpy(key.data(), m_keys.data() + static_cast<size_t>(s) * KW, sizeof(key));
+        const int n = static_cast<int>(m_fields.size());
+        std::array<uint64_t, kMaxGroups> anchors;
+        const uint64_t occ = readAnchors(m_fields.data(), n, key, anchors.data());
         const uint64_t empty = m_layout.all & ~(occ | m_walls);
         const bool parentGoal = m_goal[s] != 0;
         alignas(32) std::array<uint64_t, 4 * kMaxGroups> movable;
