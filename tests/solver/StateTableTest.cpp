@@ -1,6 +1,7 @@
 // The solver's position tables and their memory: every key is found again with its number across
-// growth, a run of inserts reports each new key once, a rebuild keeps exactly the states from its
-// bound on, a layer's table numbers only that layer's keys, and reused memory comes back zeroed.
+// growth, a rebuild keeps exactly the states from its bound on, a layer's table numbers only that
+// layer's keys (reporting each new one once, across growth and stops), and reused memory comes
+// back zeroed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,42 +64,6 @@ TEST(StateTable, EveryKeyKeepsItsNumberAcrossGrowth) {
     std::printf("state table seed %u\n", seed);
     checkGrowth<1>(seed);
     checkGrowth<3>(seed);
-}
-
-// A run of keys with repeats, within the run and of keys inserted before it, against a set:
-// each key must be reported new exactly once, and a run told to stop must insert nothing after.
-template <int KW>
-void checkRun(unsigned seed) {
-    std::mt19937_64 rng(seed);
-    const std::vector<Key<KW>> pool = walkKeys<KW>(rng, 3000);
-    StateTable<KW, false> table;
-    table.rebuild(pool[0].data(), 0, 500, 4000);
-    std::set<Key<KW>> model(pool.begin(), pool.begin() + 500);
-    std::vector<Key<KW>> run;
-    for (int i = 0; i < 4000; ++i) run.push_back(pool[rng() % pool.size()]);
-    std::vector<uint64_t> hashes;
-    for (const Key<KW>& k : run) hashes.push_back(table.hashOf(k));
-    ASSERT_TRUE(table.hasRoomFor(run.size()));
-    const int stopAt = 3000;
-    int seen = 0;
-    table.template insertRun<8>(run.data(), hashes.data(), static_cast<int>(run.size()), [&](int j, bool absent) {
-        EXPECT_EQ(j, seen++);
-        EXPECT_EQ(absent, model.insert(run[j]).second) << "seed " << seed << " key " << j;
-        return j < stopAt;
-    });
-    EXPECT_EQ(seen, stopAt + 1);
-    EXPECT_EQ(table.size(), model.size());
-    for (const Key<KW>& k : pool) {
-        uint32_t index = 0;
-        ASSERT_EQ(table.find(k, table.hashOf(k), index), model.count(k) == 1) << "seed " << seed;
-    }
-}
-
-TEST(StateTable, RunInsertsEachAbsentKeyOnceAndStopsWhenTold) {
-    const unsigned seed = std::random_device{}();
-    std::printf("state table run seed %u\n", seed);
-    checkRun<1>(seed);
-    checkRun<3>(seed);
 }
 
 TEST(StateTable, RebuildKeepsExactlyTheLaterStates) {

@@ -129,32 +129,6 @@ public:
         }
     }
 
-    // Inserts keys[j] (hashed hashes[j]) for j = 0 .. n - 1 in order, each only when absent and
-    // without branching on which it was; after each, onKey(j, absent) tells whether to go on. The
-    // slots of the key kAhead places on are fetched meanwhile. The table's fields stay in
-    // registers throughout, whatever onKey stores. Only for tables that keep no state numbers,
-    // and only after hasRoomFor(n).
-    template <int kAhead, class OnKey>
-    void insertRun(const Key<KW>* keys, const uint64_t* hashes, int n, OnKey&& onKey) {
-        static_assert(!kIndexed, "a new key needs its state number");
-        Slot* const slots = &m_slots[0];
-        const uint64_t mask = m_mask;
-        const int shift = m_shift;
-        uint64_t added = 0;
-        for (int j = 0; j < kAhead && j < n; ++j) __builtin_prefetch(slots + (hashes[j] >> shift));
-        for (int j = 0; j < n; ++j) {
-            if (j + kAhead < n) __builtin_prefetch(slots + (hashes[j + kAhead] >> shift));
-            const Key<KW> key = keys[j];
-            uint64_t i = hashes[j] >> shift;
-            while (!isEmpty(slots[i]) && !sameKey<KW>(slots[i].key, key)) i = (i + 1) & mask;
-            const bool absent = isEmpty(slots[i]);
-            slots[i].key = key;
-            added += absent ? 1 : 0;
-            if (!onKey(j, absent)) break;
-        }
-        m_count += added;
-    }
-
     // Whether n more keys fit before the table would grow.
     [[nodiscard]] bool hasRoomFor(uint64_t n) const { return m_count + n <= m_limit; }
 
@@ -178,7 +152,6 @@ public:
     }
 
     [[nodiscard]] uint64_t size() const { return m_count; }
-    [[nodiscard]] uint64_t capacity() const { return m_mask + 1; }
 
 private:
     struct Plain {
@@ -304,7 +277,6 @@ public:
     }
 
     [[nodiscard]] uint64_t size() const { return m_count; }
-    [[nodiscard]] uint64_t capacity() const { return m_mask + 1; }
 
 private:
     struct Slot {
