@@ -1,0 +1,25 @@
+// The confirmation over a darkened play screen that asks whether to leave the puzzle. Answers
+// count only once the darkening has finished and until the first answer.
+#pragma once
+
+#include "ui/TLayer.h"
+
+class Scene;
+
+class levelQuitLayer : public TLayer {
+public:
+    // A scene holding a new confirmation; sets g_quitLayer. Null when it cannot be built.
+    [[nodiscard]] static Scene* createScene();
+
+    void quitMenuYesCallback();
+    void quitMenuNoCallback();
+
+    ~levelQuitLayer() override;
+    bool init() override;
+    void onKeyReleased(KeyCode key, Event* event) override;
+
+    bool m_active = false;
+};
+
+// The open quit confirmation, or null.
+extern levelQuitLayer* g_quitLayer;

@@ -1,0 +1,25 @@
+// The confirmation over a darkened play screen that asks whether to start the puzzle again.
+// Answers count only once the darkening has finished and until the first answer.
+#pragma once
+
+#include "ui/TLayer.h"
+
+class Scene;
+
+class levelRestartLayer : public TLayer {
+public:
+    // A scene holding a new confirmation; sets g_restartLayer. Null when it cannot be built.
+    [[nodiscard]] static Scene* createScene();
+
+    void restartMenuYesCallback();
+    void restartMenuNoCallback();
+
+    ~levelRestartLayer() override;
+    bool init() override;
+    void onKeyReleased(KeyCode key, Event* event) override;
+
+    bool m_active = false;
+};
+
+// The open restart confirmation, or null.
+extern levelRestartLayer* g_restartLayer;
