@@ -1,0 +1,131 @@
+// The level end screen, shown over the play scene when a puzzle is solved. When it is made it
+// grades the medal, records the result in the puzzle's progress record, pays the gem and the
+// creatures found, registers achievements and writes the progress file; then it shows the
+// medal, the moves against the target, the credits counted in one by one, a new bonus puzzle,
+// and the back, replay, solution and next buttons.
+#pragma once
+
+#include "ui/ParticleBurst.h"
+#include "ui/TLayer.h"
+
+#include <cstdint>
+
+struct LevelInfo;
+class Ref;
+class Scene;
+class TButton;
+class TLabel;
+class TSprite;
+
+// What the end screen shows and records, copied from the level when the screen is made: the
+// level is replaced or deleted while the screen is up (a solution view, a rotation later), so
+// nothing here may be read from it afterwards.
+struct LevelResult {
+    // Creature bits, as the level reports them.
+    static constexpr int kFrog = 1;
+    static constexpr int kLadybird = 2;
+    static constexpr int kMole = 4;
+    static constexpr int kButterfly = 8;
+
+    bool solutionView = false;
+    int difficulty = 0;
+    int moves = 0;
+    int targetMoves = 0;
+    std::uint32_t gameTime = 0;  // ms
+    int creditsEarned = 0;
+    int hintsUsed = 0;
+    bool gemCollected = false;
+    int creaturesFound = 0;
+};
+
+class EndMenu : public TLayer {
+public:
+    // The scene with a new end screen for the level just finished (g_level); sets
+    // g_levelEndMenu. The play screen pushes it without transition.
+    [[nodiscard]] static Scene* createScene();
+    // The same for a result given directly.
+    [[nodiscard]] static Scene* createScene(const LevelResult& result);
+    [[nodiscard]] static EndMenu* create(const LevelResult& result);
+
+    explicit EndMenu(const LevelResult& result);
+    ~EndMenu() override;
+    bool init() override;
+    void update(float dt) override;
+    void onKeyReleased(KeyCode key, Event* event) override;
+
+    // Grades and records the result; run once from init().
+    void oldInit();
+    void render(bool first);
+    void updateCredits();
+    void addPadlockToReplayButton();
+    // The rate prompt hands the screen back.
+    void returnFromRate();
+
+    void replayCallback(Ref* sender);
+    void solutionCallback(Ref* sender);
+    void nextCallback(Ref* sender);
+    void menuCloseCallback(Ref* sender);
+
+    // The figures of the finished level, fixed at creation.
+    const LevelResult m_result;
+
+    TSprite* m_prevMedalSprite = nullptr;
+    TSprite* m_medalSprite = nullptr;
+    TSprite* m_bonusSprite = nullptr;
+    float m_bonusScale = 1.0f;
+    TLabel* m_message = nullptr;
+    TLabel* m_movesLabel = nullptr;
+    TLabel* m_targetLabel = nullptr;
+    TLabel* m_creditsLabel = nullptr;
+    TLabel* m_hintsLabel = nullptr;
+    TButton* m_nextButton = nullptr;
+    TButton* m_replayButton = nullptr;
+    TButton* m_solutionButton = nullptr;
+    TSprite* m_padlock = nullptr;
+    int m_medal = 0;
+    bool m_perfect = false;
+    bool m_wasCompleted = false;
+    bool m_diffUnlocked = false;
+    int m_phase = 0;
+    std::uint32_t m_stamp = 0;
+    bool m_touchLatch = true;
+    int m_chimes = 0;
+    int m_prevMedal = 0;
+    bool m_prevPerfect = false;
+    LevelInfo* m_info = nullptr;
+    _spectrum m_spectrum;
+    bool m_spectrumStarted = false;
+    int m_creditsToAdd = 0;
+    // The phase in which the action buttons fly in, and the idle phase after it.
+    static constexpr int kPhaseButtons = 7;
+    static constexpr int kPhaseIdle = 9;
+
+private:
+    void recordFirstCompletion(int puzzleMedal);
+    void recordReplay();
+    void registerAchievements();
+    void countStreak();
+    void payCreatures();
+    void saveProgress();
+    void finishCountUp();
+    void servicePhase();
+    void startCountUp();
+    void countUpStep();
+    void bonusCheck();
+    void showBonusBanner();
+    void growBanner();
+    void shrinkBanner();
+    void holdBanner();
+    void showButtons();
+    void checkRateTime();
+    void idle();
+    void waitForRate();
+    void rebuildForOrientation();
+    void addButtonColumn(float columnX);
+    void addMedal();
+    void addStatistics(float columnX);
+    void leaveToPicker();
+};
+
+// The live end screen, or null.
+extern EndMenu* g_levelEndMenu;
