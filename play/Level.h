@@ -14,6 +14,8 @@
 
 #include "engine/GameState.h"
 #include "engine/NewGameSettings.h"
+#include "play/Creatures.h"
+#include "play/Effects.h"
 #include "progress/LevelInfo.h"
 #include "ui/ButtonManager.h"
 
@@ -316,6 +318,24 @@ public:
     // Play controls, completion, creatures, gems, effects: data members.
     // Credits found in this level; paid out by the level end screen.
     int m_creditsEarned = 0;
+    // Constructor step: the puzzle's own hidden gem as the engine placed it, present unless
+    // found in an earlier run (demonstrations show it every time).
+    void initHiddenGem();
+    GemRecord m_gem;
+    CreatureRecord m_frog;
+    CreatureRecord m_ladybird;
+    CreatureRecord m_mole;
+    ButterflyRecord m_butter;
+    // What was caught in this level (the kFound bits): a catch is offered only once per
+    // level, and the level end screen marks these found when the puzzle is completed.
+    int m_caughtMask = 0;
+    // The hidden gem's board position as last drawn; its sparkles and its flight start there.
+    float m_gemX = 0.0f;
+    float m_gemY = 0.0f;
+    FingerBob m_fingerBobs[kFingerBobs];
+    Sparkle m_sparkles[kSparklesPerPool];
+    Sparkle m_gemSparkles[kSparklesPerPool];
+    Floater m_floaters[kLevelFloaters];
     // End of the play controls, completion, creatures, gems, effects section.
 
 private:
