@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -139,32 +141,48 @@ bool State::loadStateFile(const std::string& path) {
   return true;
 }
 
-void State::writeStateFile() {
-  writeStateFileToFilename(internalStatePath());
-  if (g_system->hasExternalPermission()) writeStateFileToFilename(externalStatePath());
+bool State::writeStateFile() {
+  m_lastSaveError = 0;
+  bool written = writeStateFileToFilename(internalStatePath());
+  if (g_system->hasExternalPermission()) written = writeStateFileToFilename(externalStatePath()) && written;
+  return written;
 }
 
 bool State::writeBytes(const std::string& path, const uint8_t* bytes, size_t size) {
   std::string& rejected = path == m_rejectedInternal ? m_rejectedInternal : m_rejectedExternal;
   if (!rejected.empty() && rejected == path) {
+    // The player's progress matters more than the copy of a file we could not use: when it
+    // cannot be kept aside, saving goes on over it.
     if (!keepRejectedFile(path)) {
-      std::printf("progress: could not move the unusable %s aside; not overwriting it\n", path.c_str());
-      return false;
+      std::printf("progress: could not keep the unusable %s aside; saving over it\n", path.c_str());
     }
     rejected.clear();
   }
-  return FileUtils::instance().writeDataSafely(path, bytes, size);
+  FileUtils::SafeWriteResult result;
+  if (FileUtils::instance().writeDataSafely(path, bytes, size, &result)) return true;
+  m_lastSaveError = result.error;
+  if (result.replaced) {
+    std::printf("progress: %s was written but its directory could not be flushed: %s; a crash now could "
+                "bring back the previous file\n", path.c_str(), std::strerror(result.error));
+  } else {
+    std::printf("progress: writing %s failed: %s; the previous file is kept\n", path.c_str(),
+                std::strerror(result.error));
+  }
+  return false;
 }
 
-void State::writeStateFileToFilename(const std::string& path) {
-  if (!path.empty()) {
+bool State::writeStateFileToFilename(const std::string& path) {
+  bool written = false;
+  if (path.empty()) {
+    std::printf("progress: no path to write the progress file to\n");
+    m_lastSaveError = ENOENT;
+  } else {
     std::vector<uint8_t> bytes(kStateFileSize);
     encodeStateFile(*this, bytes.data());
-    if (!writeBytes(path, bytes.data(), bytes.size())) {
-      std::printf("progress: writing %s failed; the previous file is kept\n", path.c_str());
-    }
+    written = writeBytes(path, bytes.data(), bytes.size());
   }
   if (m_inLevel && s_writeInLevelState) s_writeInLevelState();
+  return written;
 }
 
 void State::readLevelDefs() {

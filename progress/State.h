@@ -30,8 +30,12 @@ class State : public ProgressRecord {
   void readStateFile();
   void readAndroidExternalStateFile();
   [[nodiscard]] bool loadStateFile(const std::string& path);
-  void writeStateFile();
-  void writeStateFileToFilename(const std::string& path);
+  // Each answers whether the file (with external permission, both files) was written in full
+  // and flushed; on a failure the previous file stays and lastSaveError() says why.
+  bool writeStateFile();
+  bool writeStateFileToFilename(const std::string& path);
+  // The errno of the step that made the last write fail; 0 after a write that worked.
+  [[nodiscard]] int lastSaveError() const { return m_lastSaveError; }
   void readLevelDefs();
 
   // Puzzle records.
@@ -100,6 +104,7 @@ class State : public ProgressRecord {
   // Files found unusable at start, moved aside before the first write replaces them.
   std::string m_rejectedInternal;
   std::string m_rejectedExternal;
+  int m_lastSaveError = 0;
 };
 
 extern State* g_state;

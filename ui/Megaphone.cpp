@@ -70,39 +70,39 @@ void Megaphone::infoAlert(int alert, bool once) {
         return;
     }
     prepare();
-    if (alert < kFlaggedAlerts) {
-        if (g_state->m_infoShown[alert]) return;
-        if (once) g_state->m_infoShown[alert] = 1;
-    }
-    addMegaphone(MEGAPHONE_INFO, giveASCII(KAlertRows[alert]));
+    const bool flagged = alert < kFlaggedAlerts;
+    if (flagged && g_state->m_infoShown[alert]) return;
+    const bool queued = addMegaphone(MEGAPHONE_INFO, giveASCII(KAlertRows[alert]));
+    if (flagged && once && queued) g_state->m_infoShown[alert] = 1;
 }
 
-void Megaphone::achievementAlert(const std::string& text) {
+bool Megaphone::achievementAlert(const std::string& text) {
     prepare();
-    addMegaphone(MEGAPHONE_ACHIEVEMENT, text);
+    return addMegaphone(MEGAPHONE_ACHIEVEMENT, text);
 }
 
-void Megaphone::rawAlert(const std::string& text) {
+bool Megaphone::rawAlert(const std::string& text) {
     prepare();
-    addMegaphone(MEGAPHONE_INFO, text);
+    return addMegaphone(MEGAPHONE_INFO, text);
 }
 
-void Megaphone::addMegaphone(MEGAPHONE_TYPE type, const std::string& text) {
+bool Megaphone::addMegaphone(MEGAPHONE_TYPE type, const std::string& text) {
     // An empty text has no height to slide by: it would stand in the queue for good.
-    if (text.empty()) return;
+    if (text.empty()) return false;
     for (int i = 0; i < m_count; ++i) {
-        if (m_entries[i].text == text) return;
+        if (m_entries[i].text == text) return false;
     }
-    if (m_count >= kQueueSize) return;
+    if (m_count >= kQueueSize) return false;
     if (!m_targetLayer) {
         message(text.c_str(), "No screen for the message ");
-        return;
+        return false;
     }
     TLabel* label = makeLabel(type, text);
-    if (!label) return;
+    if (!label) return false;
     m_entries[m_count] = {type, text, 0, label};
     m_targetLayer->addChild(label);
     m_count += 1;
+    return true;
 }
 
 TLabel* Megaphone::makeLabel(MEGAPHONE_TYPE type, const std::string& text) const {

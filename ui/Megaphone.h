@@ -67,10 +67,13 @@ public:
     Megaphone& operator=(const Megaphone&) = delete;
 
     // An information text by number; with `once`, marks it shown so that it never shows again
-    // (the caller writes the progress file later). A number outside the table is ignored.
+    // (the caller writes the progress file later), but only once it is really queued: a full
+    // queue, a duplicate or a missing screen leave it to show another time. A number outside
+    // the table is ignored.
     void infoAlert(int alert, bool once);
-    void achievementAlert(const std::string& text);
-    void rawAlert(const std::string& text);
+    // Each answers whether the text was queued.
+    bool achievementAlert(const std::string& text);
+    bool rawAlert(const std::string& text);
     // One frame on the screen `layer`.
     void serviceAndRender(TLayer* layer);
     // Drops every queued message and the band at once; the next frame only records its screen.
@@ -92,10 +95,12 @@ public:
     float m_top = 0.0f;
     bool m_reset = false;
     float m_pad = 0.0f;
+    // The failed-save box is queued at most once per run (see SaveNotice.h).
+    bool m_saveFailureShown = false;
 
 private:
     void prepare();
-    void addMegaphone(MEGAPHONE_TYPE type, const std::string& text);
+    bool addMegaphone(MEGAPHONE_TYPE type, const std::string& text);
     [[nodiscard]] TLabel* makeLabel(MEGAPHONE_TYPE type, const std::string& text) const;
     void dropQueue();
     void removeQueuedLabels();

@@ -46,13 +46,23 @@ void logErrno(const char* what, const std::string& path) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s %s: %s", what, path.c_str(), std::strerror(errno));
 }
 
-// Writes all bytes, resuming after short writes and interruptions.
-bool writeAll(int fd, const void* data, std::size_t size) {
+using WriteCall = long (*)(int, const void*, std::size_t);
+
+long realWrite(int fd, const void* data, std::size_t size) {
+    return static_cast<long>(::write(fd, data, size));
+}
+
+// Writes all bytes, resuming after short writes and interruptions. A write that takes no byte
+// without an error means the device is full.
+bool writeAll(WriteCall call, int fd, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
+        const long n = call(fd, bytes, size);
         if (n < 0 && errno == EINTR) {
             continue;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
         }
         if (n <= 0) {
             return false;
@@ -63,14 +73,34 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-bool syncDirectory(const std::string& dir) {
+bool writeAll(int fd, const void* data, std::size_t size) {
+    return writeAll(&realWrite, fd, data, size);
+}
+
+// Flushes a directory's entries; the errno of the failing call is kept for the caller.
+bool syncDirectory(const FileUtils::SystemCalls& calls, const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = calls.fsyncDirectory(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return ok;
+}
+
+const char* describeStep(FileUtils::SafeWriteStep step) {
+    switch (step) {
+    case FileUtils::SafeWriteStep::None: return "write";
+    case FileUtils::SafeWriteStep::CreateTemp: return "cannot create a temporary file for";
+    case FileUtils::SafeWriteStep::Write: return "cannot write the temporary file for";
+    case FileUtils::SafeWriteStep::Sync: return "cannot flush the temporary file for";
+    case FileUtils::SafeWriteStep::Close: return "cannot close the temporary file for";
+    case FileUtils::SafeWriteStep::Rename: return "cannot rename the temporary file over";
+    case FileUtils::SafeWriteStep::SyncDirectory: return "cannot flush the directory of";
+    }
+    return "cannot write";
 }
 
 std::string defaultAssetRoot() {
@@ -177,36 +207,49 @@ bool FileUtils::writeData(const std::string& path, const void* data, std::size_t
     return ok;
 }
 
-bool FileUtils::writeDataSafely(const std::string& path, const void* data, std::size_t size) const {
-    std::string temp = path + kTempSuffix + "XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        logErrno("cannot create a temporary file for", path);
+FileUtils::SystemCalls FileUtils::realSystemCalls() {
+    return {&::mkstemp, &realWrite, &::fsync, &::close, &::rename, &::fsync};
+}
+
+bool FileUtils::writeDataSafely(const std::string& path, const void* data, std::size_t size,
+                                SafeWriteResult* result) const {
+    SafeWriteResult local;
+    SafeWriteResult& r = result != nullptr ? *result : local;
+    r = {};
+    const auto fail = [&r, &path](SafeWriteStep step) {
+        r.failedStep = step;
+        r.error = errno;
+        logErrno(describeStep(step), path);
         return false;
+    };
+    std::string temp = path + kTempSuffix + "XXXXXX";
+    const int fd = m_calls.makeTemp(temp.data());
+    if (fd < 0) {
+        return fail(SafeWriteStep::CreateTemp);
     }
     // A failed fsync must not be retried on the same file: the kernel may already have dropped
     // the dirty pages, so a second fsync can succeed without the data being on disk.
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    if (!ok) {
-        logErrno("cannot write", temp);
+    bool ok = true;
+    if (!writeAll(m_calls.write, fd, data, size)) {
+        ok = fail(SafeWriteStep::Write);
+    } else if (m_calls.fsync(fd) != 0) {
+        ok = fail(SafeWriteStep::Sync);
     }
-    if (::close(fd) != 0 && ok) {
-        logErrno("cannot close", temp);
-        ok = false;
+    if (m_calls.close(fd) != 0 && ok) {
+        ok = fail(SafeWriteStep::Close);
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        logErrno("cannot rename over", path);
-        ok = false;
+    if (ok && m_calls.rename(temp.c_str(), path.c_str()) != 0) {
+        ok = fail(SafeWriteStep::Rename);
     }
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
+    r.replaced = true;
     // The new file is in place; without the directory flush a crash could still bring back the
     // old one, so the caller hears of it and writes again later.
-    if (!syncDirectory(parentOf(path))) {
-        logErrno("cannot flush the directory of", path);
-        return false;
+    if (!syncDirectory(m_calls, parentOf(path))) {
+        return fail(SafeWriteStep::SyncDirectory);
     }
     return true;
 }

@@ -36,12 +36,37 @@ public:
     // leave a partly written file; use writeDataSafely for anything the player would miss.
     [[nodiscard]] bool writeData(const std::string& path, const void* data, std::size_t size) const;
 
+    // The steps of a crash-safe replacement, in order.
+    enum class SafeWriteStep { None, CreateTemp, Write, Sync, Close, Rename, SyncDirectory };
+    struct SafeWriteResult {
+        SafeWriteStep failedStep = SafeWriteStep::None;
+        int error = 0;          // errno of the failing step; ENOSPC for a write that stopped short
+        bool replaced = false;  // the new file is in place (also when only the directory flush failed)
+    };
+
     // Crash-safe replacement: writes a uniquely named temporary file in the same directory
     // (named after the target with the suffix kTempSuffix and a unique tail), checks every
-    // write, flushes it to disk, renames it over the target and flushes the directory. On any
-    // failure the temporary file is removed and the old file is left as it was.
-    [[nodiscard]] bool writeDataSafely(const std::string& path, const void* data, std::size_t size) const;
+    // write, flushes it to disk, renames it over the target and flushes the directory. On a
+    // failure before the rename the temporary file is removed and the old file is left as it
+    // was; when only the directory flush fails the new file is in place but a crash could still
+    // bring back the old one. True only when every step worked; `result` says which step
+    // failed and why. Any file the player would miss goes through here.
+    [[nodiscard]] bool writeDataSafely(const std::string& path, const void* data, std::size_t size,
+                                       SafeWriteResult* result = nullptr) const;
     static constexpr const char* kTempSuffix = ".tmp-";
+
+    // The system calls the safe write goes through. Tests replace them to make any one step
+    // fail; each has the signature and the errno convention of the POSIX call it stands for.
+    struct SystemCalls {
+        int (*makeTemp)(char* pattern);                                      // mkstemp
+        long (*write)(int fd, const void* data, std::size_t size);           // write
+        int (*fsync)(int fd);                                                // fsync of the file
+        int (*close)(int fd);                                                // close
+        int (*rename)(const char* from, const char* to);                     // rename
+        int (*fsyncDirectory)(int fd);                                       // fsync of the directory
+    };
+    [[nodiscard]] static SystemCalls realSystemCalls();
+    void setSystemCalls(const SystemCalls& calls) { m_calls = calls; }
 
     // Plain file-system operations on paths (not searched).
     [[nodiscard]] bool isFileExist(const std::string& path) const;       // a regular file
@@ -64,4 +89,5 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_assetRoot;
     std::string m_writableOverride;
+    SystemCalls m_calls = realSystemCalls();
 };
