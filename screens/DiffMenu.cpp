@@ -1,0 +1,185 @@
+// The difficulty menu: a title over five difficulty buttons, the lock rule that opens each
+// difficulty after twenty solves in the one before it, and what a locked one says when tapped.
+#include "screens/DiffMenu.h"
+
+#include "app/System.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionScene.h"
+#include "progress/State.h"
+#include "screens/HelloWorld.h"
+#include "screens/PickerMenu.h"
+#include "ui/Megaphone.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "ui/TSprite.h"
+#include "ui/VantleText.h"
+
+#include <cmath>
+#include <string>
+
+DiffMenu* g_diffMenu = nullptr;
+
+namespace {
+
+constexpr const char* kClick = "ping2_50.mp3";
+constexpr const char* kCaptionKeys[DiffMenu::kDifficulties] = {"diff_novice", "diff_easy", "diff_medium",
+                                                               "diff_hard", "diff_diff"};
+// What a locked difficulty says when the one before it is still locked too (by difficulty).
+constexpr const char* kUnlockFirst[DiffMenu::kDifficulties] = {"", "", "You need to unlock Easy first",
+                                                               "You need to unlock Medium first",
+                                                               "You need to unlock Hard first"};
+constexpr float kTransition = 0.25f;
+constexpr std::uint8_t kLockedOpacity = 128;
+const Color4B kTitleColour{255, 168, 0, 255};
+const Color4B kTitleOutline{0, 0, 100, 150};
+
+void clickSound() {
+    g_system->playSFX(kClick, 0, 1.0f, false);
+}
+
+std::string padlockName(int b) {
+    return "padlock" + std::to_string(b);
+}
+
+}  // namespace
+
+Scene* DiffMenu::createScene() {
+    Scene* scene = Scene::create();
+    DiffMenu* layer = create();
+    if (!layer) return scene;
+    g_diffMenu = layer;
+    scene->addChild(layer);
+    return scene;
+}
+
+DiffMenu* DiffMenu::create() {
+    return createNode<DiffMenu>();
+}
+
+DiffMenu::~DiffMenu() {
+    if (g_diffMenu == this) g_diffMenu = nullptr;
+}
+
+bool DiffMenu::init() {
+    render();
+    return true;
+}
+
+void DiffMenu::render() {
+    oneTileBackground(g_state->giveBackdropName());
+    renderQVRLogo(false);
+    addBackButton();
+    if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
+    addTitle();
+    addChoices();
+    computeRelatives(m_menu, true, 0.6f, 0.0f, true);
+    computeLocked();
+    m_landscape = g_system->isLandscape();
+}
+
+void DiffMenu::addTitle() {
+    const float h = g_system->renderHeight();
+    Label* title = Label::createWithTTF(g_text->findString("choose_diff"), "Voruvu.riv", 0.03f * h);
+    if (!title) return;
+    title->setName("title");
+    title->setTextColor(kTitleColour);
+    title->enableOutline(kTitleOutline, static_cast<int>(0.1f * title->getContentSize().height));
+    title->setAnchorPoint({0.5f, 1.0f});
+    title->setPosition(g_system->originX() + g_system->renderWidth() / 2.0f, h - 10.0f);
+    title->setGlobalZOrder(10);
+    addChild(title);
+}
+
+void DiffMenu::addChoices() {
+    const float x = g_system->originX() + g_system->renderWidth() / 2.0f;
+    for (int d = 0; d < kDifficulties; ++d) {
+        TButton* button = TButton::create("menu-button-big", kCaptionKeys[d], true, 0.0f, false, false);
+        m_choices[d] = button;
+        if (!button) continue;
+        button->setScale(buttonScale());
+        button->setAnchorPoint({0.5f, 0.5f});
+        button->setPosition(x, 0.0f);
+        button->m_value = d;
+        button->setCallback([this](Ref* sender) { callback(sender); });
+        m_menu->addChild(button, 0, getRefAndRegisterForCompute());
+    }
+}
+
+void DiffMenu::computeLocked() {
+    m_openUpTo = 0;
+    m_needed = kUnlockAfter - g_state->giveTotalCompletedOfDifficulty(0);
+    for (int b = 0; b + 1 < kDifficulties; ++b) {
+        if (m_choices[b + 1]) computeLockedForButton(m_choices[b + 1], b);
+    }
+}
+
+void DiffMenu::computeLockedForButton(TButton* button, int b) {
+    // Removed by name first, so that a check after a rotation or a return never stacks them.
+    while (Node* old = button->getChildByName(padlockName(b))) button->removeChild(old);
+    if (g_state->giveTotalCompletedOfDifficulty(b) >= kUnlockAfter) {
+        button->setCallback([this](Ref* sender) { callback(sender); });
+        button->setOpacity(255);
+        m_openUpTo = b + 1;
+        m_needed = kUnlockAfter - g_state->giveTotalCompletedOfDifficulty(b + 1);
+        return;
+    }
+    button->setCallback([this](Ref* sender) { lockedCallback(sender); });
+    button->setOpacity(kLockedOpacity);
+    TSprite* padlock = TSprite::create("padlock");
+    if (!padlock) return;
+    padlock->setName(padlockName(b));
+    const Size lock = padlock->getContentSize();
+    const Size size = button->getContentSize();
+    padlock->setAnchorPoint({0.5f, 0.5f});
+    padlock->setPosition(-lock.width, 0.6f * size.height);
+    padlock->setScale(size.height / lock.width);
+    button->addChild(padlock);
+}
+
+void DiffMenu::callback(Ref* sender) {
+    clickSound();
+    g_megaphone->clean();
+    const int d = static_cast<TButton*>(sender)->m_value;
+    g_state->m_curDifficulty = d;
+    g_state->setNagDifficulty(d);
+    Director::instance().pushScene(TransitionSlideInR::create(kTransition, PickerMenu::createScene()));
+}
+
+void DiffMenu::lockedCallback(Ref* sender) {
+    clickSound();
+    const int a = static_cast<TButton*>(sender)->m_value;
+    if (a - 2 < m_openUpTo) {
+        g_megaphone->rawAlert(std::string(giveASCII(2)) + std::to_string(m_needed) + giveASCII(4));
+    } else {
+        g_megaphone->rawAlert(kUnlockFirst[a]);
+    }
+}
+
+void DiffMenu::menuCloseCallback(Ref*) {
+    close();
+}
+
+void DiffMenu::close() {
+    clickSound();
+    if (g_startMenu) g_startMenu->returnReset();
+    Director::instance().popSceneWithTransition<TransitionSlideInL>(kTransition);
+}
+
+void DiffMenu::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_BACK) close();
+}
+
+void DiffMenu::update(float) {
+    updateMousePointer();
+    if (m_landscape != g_system->isLandscape()) {
+        g_system->m_screenChanged = false;
+        wipe();
+        addMenu();
+        for (TButton*& choice : m_choices) choice = nullptr;
+        render();
+    }
+    g_megaphone->serviceAndRender(this);
+}

@@ -1,0 +1,412 @@
+// The main menu: its build from the render size and orientation, the trophy strip, the demo
+// board that plays the demo puzzles in turn, and the buttons that open the other screens.
+#include "screens/HelloWorld.h"
+
+#include "app/Audio.h"
+#include "app/System.h"
+#include "platform/actions/CompositeActions.h"
+#include "platform/actions/InstantActions.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionScene.h"
+#include "play/Level.h"
+#include "progress/State.h"
+#include "screens/CreditsMenu.h"
+#include "screens/DiffMenu.h"
+#include "screens/ShopMenu.h"
+#include "ui/Megaphone.h"
+#include "ui/TButton.h"
+#include "ui/TSprite.h"
+#include "ui/VantleText.h"
+
+#include <string>
+
+HelloWorld* g_startMenu = nullptr;
+Label* s_copyrightQVR = nullptr;
+
+namespace {
+
+constexpr const char* kClick = "ping2_50.mp3";
+constexpr const char* kBigButton = "menu-button-big";
+constexpr const char* kFont = "Voruvu.riv";
+constexpr const char* kVersion = "3.16";
+constexpr int kDemoCount = 7;
+constexpr int kTrophyCount = 23;
+constexpr int kCups = 6;
+constexpr float kTransition = 0.25f;
+constexpr float kWakeDelay = 0.25f;
+const Color3B kDullCup{119, 90, 8};
+const Color3B kHelpTint{106, 147, 182};
+
+// True while a touch that is still down was seen by the per-frame update: the strip reacts
+// when that touch ends, wherever it went down.
+bool s_stripPressed = false;
+
+void clickSound() {
+    g_system->playSFX(kClick, 0, 1.0f, false);
+}
+
+}  // namespace
+
+Scene* HelloWorld::createScene() {
+    Scene* scene = Scene::create();
+    HelloWorld* layer = create();
+    if (!layer) return scene;
+    scene->addChild(layer);
+    g_startMenu = layer;
+    return scene;
+}
+
+HelloWorld* HelloWorld::create() {
+    return createNode<HelloWorld>();
+}
+
+HelloWorld::~HelloWorld() {
+    deleteDemo();
+    if (m_trophyNode) m_trophyNode->removeAllChildren();
+    if (g_startMenu == this) g_startMenu = nullptr;
+}
+
+bool HelloWorld::init() {
+    render();
+    g_audio->playMusic(0, true, 0.05f);
+    return true;
+}
+
+void HelloWorld::deleteDemo() {
+    delete m_demoLevel;
+    m_demoLevel = nullptr;
+}
+
+void HelloWorld::render() {
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const bool landscape = g_system->isLandscape();
+    oneTileBackground(g_state->giveBackdropName());
+    renderQVRLogo(!landscape);
+    m_logoSprite = TSprite::create("logo");
+    if (m_logoSprite) {
+        m_logoSprite->setScale(0.9f * w / m_logoSprite->getContentSize().width);
+        m_logoSprite->setAnchorPoint({0.5f, 1.0f});
+        m_logoSprite->setPosition(g_system->originX() + w / 2.0f, h - 10.0f);
+        m_logoSprite->setGlobalZOrder(2);
+        addChild(m_logoSprite);
+    }
+    addSmiley();
+    addVersionLabel();
+    addBigButtons();
+    if (landscape) {
+        layOutLandscape();
+    } else {
+        layOutPortrait();
+    }
+    placeDemoArea();
+    m_levelNode = Node::create();
+    m_levelNode->setName("levelNode");
+    addChild(m_levelNode);
+    m_landscape = landscape;
+}
+
+void HelloWorld::addSmiley() {
+    TButton* smiley = TButton::create("smilie", "", false, 0.0f, false, false);
+    if (!smiley) return;
+    const float w = g_system->renderWidth();
+    const Size size = smiley->getContentSize();
+    smiley->setScale(0.07f * w / size.width);
+    smiley->setAnchorPoint({1.0f, 0.5f});
+    smiley->setOpacity(32);
+    smiley->setPosition(g_system->originX() + w - 0.05f * size.width, g_system->renderHeight() / 2.0f);
+    smiley->setCallback([this](Ref* sender) { creditsCallback(sender); });
+    m_menu->addChild(smiley);
+}
+
+void HelloWorld::addVersionLabel() {
+    const std::string text = std::string("v") + kVersion + " ";
+    s_copyrightQVR = Label::createWithTTF(text, kFont, 0.02f * g_system->renderHeight());
+    if (!s_copyrightQVR) return;
+    s_copyrightQVR->setName("version");
+    const float s = buttonScale();
+    s_copyrightQVR->setAnchorPoint({1.0f, 0.0f});
+    s_copyrightQVR->setPosition(g_system->renderWidth() - 8.0f * s, g_system->originY() + 8.0f * s);
+    addChild(s_copyrightQVR);
+    fadeInFromZero(s_copyrightQVR, 0.25f);
+}
+
+void HelloWorld::addBigButtons() {
+    struct Entry {
+        const char* key;
+        void (HelloWorld::*callback)(Ref*);
+    };
+    // Landscape spaces the column in this order.
+    const Entry entries[] = {{"play", &HelloWorld::playCallback},
+                             {"tutorial", &HelloWorld::tutorialCallback},
+                             {"options", &HelloWorld::optionsCallback},
+                             {"buy", &HelloWorld::shopCallback}};
+    const bool landscape = g_system->isLandscape();
+    for (const Entry& entry : entries) {
+        TButton* button = TButton::create(kBigButton, entry.key, true, 0.0f, false, false);
+        if (!button) continue;
+        button->setScale(buttonScale());
+        const auto callback = entry.callback;
+        button->setCallback([this, callback](Ref* sender) { (this->*callback)(sender); });
+        button->setName(entry.key);
+        m_menu->addChild(button, 0, landscape ? getRefAndRegisterForCompute() : 0);
+        if (callback == &HelloWorld::playCallback) m_playButton = button;
+    }
+}
+
+void HelloWorld::layOutLandscape() {
+    const float x = g_system->originX() + 0.8f * g_system->renderWidth();
+    for (const char* key : {"play", "tutorial", "options", "buy"}) {
+        if (Node* button = m_menu->getChildByName(key)) {
+            button->setAnchorPoint({0.5f, 0.5f});
+            button->setPosition(x, 0.0f);
+        }
+    }
+    m_spacerButton = TButton::create(kBigButton, "Replay", true, 0.0f, true, false);
+    if (m_spacerButton) {
+        m_spacerButton->setName("spacer");
+        m_spacerButton->setScale(buttonScale());
+        m_spacerButton->setAnchorPoint({0.5f, 0.5f});
+        m_spacerButton->setPosition(x, 0.0f);
+        m_spacerButton->setEnabled(false);
+        m_spacerButton->setVisible(false);
+        m_menu->addChild(m_spacerButton, 0, getRefAndRegisterForCompute());
+    }
+    computeRelatives(m_menu, true, 0.5f, 0.1f, true);
+}
+
+void HelloWorld::layOutPortrait() {
+    m_spacerButton = nullptr;
+    if (!m_playButton) return;
+    const Size size = m_playButton->getContentSize();
+    const float cx = g_system->originX() + g_system->renderWidth() / 2.0f;
+    const float seam = 0.12f * g_system->renderHeight();
+    struct Place {
+        const char* key;
+        Vec2 anchor;
+        Vec2 position;
+    };
+    const Place places[] = {
+        {"play", {1.0f, 0.0f}, {cx - 0.05f * size.width, seam}},
+        {"buy", {0.0f, 0.0f}, {cx + 0.05f * size.width, seam}},
+        {"tutorial", {1.0f, 1.0f}, {cx - 0.05f * size.width, seam - 0.05f * size.height}},
+        {"options", {0.0f, 1.0f}, {cx + 0.05f * size.width, seam - 0.05f * size.height}},
+    };
+    for (const Place& place : places) {
+        if (Node* button = m_menu->getChildByName(place.key)) {
+            button->setAnchorPoint(place.anchor);
+            button->setPosition(place.position);
+        }
+    }
+}
+
+void HelloWorld::placeDemoArea() {
+    if (!m_logoSprite || !m_playButton) return;
+    const float ly = m_logoSprite->getPositionY();
+    const float lsy = m_logoSprite->getScaleY();
+    const float lh = m_logoSprite->getContentSize().height;
+    const Vec2 p = m_playButton->getPosition();
+    const float psx = m_playButton->getScaleX();
+    const float psy = m_playButton->getScaleY();
+    const Size ps = m_playButton->getContentSize();
+    TDemoBoardPos& area = Level::m_demoBoardPosInfo;
+    if (g_system->isLandscape()) {
+        area.size = ly - lh;
+        area.y = (ly - lsy * lh) * 0.5f;
+        area.x = (p.x - 0.5f * psx * ps.width) * 0.5f;
+    } else {
+        area.size = (ly - lsy * lh) - (p.y + 2.0f * psy * ps.height);
+        area.y = p.y + 2.0f * psy * ps.height + 0.5f * area.size;
+    }
+}
+
+void HelloWorld::makeTropies() {
+    if (m_trophyNode) removeChild(m_trophyNode);
+    m_trophyNode = Node::create();
+    m_trophyNode->setName("trophies");
+    addChild(m_trophyNode);
+    if (m_helpIcon) {
+        // Each strip brings its own help icon; the old one would otherwise stay in the menu.
+        m_menu->removeChild(m_helpIcon);
+        m_helpIcon = nullptr;
+    }
+    if (!m_playButton) return;
+    float lit = static_cast<float>(g_state->achievementPercent()) / 16.666666f;
+    if (lit < 1.0f && g_state->foundAchievements() != 0) lit = 1.0f;
+    const float shownHeight = m_playButton->getScaleY() * m_playButton->getContentSize().height;
+    const float c = 0.25f * shownHeight;
+    float y = 0.0f;
+    float x1 = 0.0f;
+    if (m_landscape && m_spacerButton) {
+        y = m_spacerButton->getPositionY();
+        x1 = m_playButton->getPositionX() + 3.0f * c;
+    } else {
+        y = m_playButton->getPositionY() + 2.0f * shownHeight;
+        x1 = g_system->originX() + g_system->renderWidth() / 2.0f + 3.0f * c;
+    }
+    int dull = kCups - static_cast<int>(lit);
+    float firstCupWidth = 0.0f;
+    for (int i = 0; i < kCups; ++i) {
+        TSprite* cup = TSprite::create("cup");
+        if (!cup) continue;
+        const Size size = cup->getContentSize();
+        cup->setAnchorPoint({0.5f, 0.5f});
+        cup->setPosition(x1 - static_cast<float>(i) * c, y);
+        cup->setScale(0.8f * shownHeight / size.width);
+        if (dull > 0) {
+            cup->setColor(kDullCup);
+            --dull;
+        }
+        if (i == 0) {
+            m_trophyTop = y + 0.5f * size.height;
+            m_trophyBottom = y - 0.5f * size.height;
+            firstCupWidth = cup->getScaleX() * size.width;
+        }
+        m_trophyNode->addChild(cup);
+    }
+    const std::string count = std::to_string(g_state->foundAchievements()) + " \\ " + std::to_string(kTrophyCount);
+    Label* label = Label::createWithTTF(count, kFont, 0.02f * g_system->renderHeight());
+    float labelWidth = 0.0f;
+    if (label) {
+        label->setName("trophyCount");
+        label->setAlignment(Label::HAlign::CENTER);
+        label->setAnchorPoint({1.0f, 0.5f});
+        label->setPosition(x1 - 7.0f * c, y);
+        m_trophyNode->addChild(label);
+        labelWidth = label->getContentSize().width;
+    }
+    m_trophyLeft = (x1 - 6.0f * c) - labelWidth - 0.5f * firstCupWidth;
+    m_helpIcon = TButton::create("question", "", false, 0.0f, false, false);
+    if (!m_helpIcon) {
+        m_trophyRight = x1 + 4.0f * c;
+        return;
+    }
+    m_helpIcon->setName("question");
+    m_helpIcon->setScale(shownHeight / m_helpIcon->getContentSize().width);
+    m_helpIcon->setAnchorPoint({0.5f, 0.5f});
+    m_helpIcon->setPosition(x1 + 4.0f * c, y);
+    m_helpIcon->setColor(kHelpTint);
+    m_helpIcon->setEnabled(false);
+    m_menu->addChild(m_helpIcon);
+    m_trophyRight = m_helpIcon->getPositionX() + m_helpIcon->getScaleX() * m_helpIcon->getContentSize().width;
+}
+
+void HelloWorld::returnReset() {
+    HelloWorld* menu = this;
+    runAction(Sequence::create(DelayTime::create(kWakeDelay), CallFunc::create([menu] { menu->unpause(); })));
+    if (m_landscape == g_system->isLandscape()) makeTropies();
+}
+
+void HelloWorld::unpause() {
+    m_busy = false;
+}
+
+void HelloWorld::resetDemoLevel() {
+    deleteDemo();
+}
+
+void HelloWorld::openFromButton() {
+    clickSound();
+    g_megaphone->clean();
+    m_busy = true;
+}
+
+void HelloWorld::playCallback(Ref*) {
+    openFromButton();
+    Director::instance().pushScene(TransitionSlideInR::create(kTransition, DiffMenu::createScene()));
+}
+
+void HelloWorld::shopCallback(Ref*) {
+    openFromButton();
+    Director::instance().pushScene(ShopMenu::createScene());
+}
+
+void HelloWorld::tutorialCallback(Ref*) {
+    // The tutorial screen is not part of this build yet: the tap is heard and nothing opens, so
+    // the menu must not go to sleep waiting for a screen that never closes.
+    clickSound();
+    g_megaphone->clean();
+}
+
+void HelloWorld::optionsCallback(Ref*) {
+    // The options screen is not part of this build yet; see tutorialCallback.
+    clickSound();
+    g_megaphone->clean();
+}
+
+void HelloWorld::creditsCallback(Ref*) {
+    openFromButton();
+    Director::instance().pushScene(CreditsMenu::createScene());
+}
+
+void HelloWorld::menuCloseCallback(Ref*) {
+    clickSound();
+    Director::instance().popScene();
+}
+
+void HelloWorld::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_BACK) {
+        menuCloseCallback(nullptr);
+    } else if (static_cast<int>(key) == 136) {
+        m_landscape = !m_landscape;
+    }
+}
+
+void HelloWorld::rebuildForOrientation() {
+    m_busy = true;
+    g_system->m_screenChanged = false;
+    // Before the wipe: the level's destructor removes its sprites from the board node.
+    deleteDemo();
+    wipe();
+    addMenu();
+    m_playButton = nullptr;
+    m_spacerButton = nullptr;
+    m_logoSprite = nullptr;
+    m_trophyNode = nullptr;
+    m_helpIcon = nullptr;
+    s_copyrightQVR = nullptr;
+    render();
+    makeTropies();
+    m_busy = false;
+}
+
+void HelloWorld::update(float) {
+    updateMousePointer();
+    if (m_landscape != g_system->isLandscape()) {
+        rebuildForOrientation();
+    } else if (m_busy) {
+        return;
+    }
+    g_megaphone->serviceAndRender(this);
+    serviceDemo();
+    checkTrophyTap();
+}
+
+void HelloWorld::serviceDemo() {
+    if (!m_demoLevel) {
+        m_demoLevel = new Level(this, m_levelNode, 0, m_demoIndex, false, LEVEL_DEMO);
+    } else if (m_demoLevel->playLevel() == 1) {
+        deleteDemo();
+        m_demoIndex = (m_demoIndex + 1) % kDemoCount;
+        m_demoLevel = new Level(this, m_levelNode, 0, m_demoIndex, false, LEVEL_DEMO);
+    }
+    m_demoLevel->renderLevel();
+}
+
+void HelloWorld::checkTrophyTap() {
+    if (m_presses[0] != 0) {
+        s_stripPressed = true;
+        return;
+    }
+    if (!s_stripPressed) return;
+    s_stripPressed = false;
+    const float x = static_cast<float>(m_touchX);
+    const float y = static_cast<float>(m_touchY);
+    if (m_trophyLeft < x && x < m_trophyRight && m_trophyBottom < y && y < m_trophyTop) {
+        // The trophy screen is not part of this build yet; the strip opens it once it is.
+        clickSound();
+    }
+}
