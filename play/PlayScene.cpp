@@ -1,0 +1,248 @@
+// The play screen: starting, restarting and resuming puzzles on it, its per-frame step with
+// the rebuild after the device turns, the back key and the confirmations, and leaving it.
+#include "play/PlayScene.h"
+
+#include "app/Audio.h"
+#include "app/System.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionScene.h"
+#include "progress/State.h"
+#include "screens/PickerMenu.h"
+#include "screens/levelQuitLayer.h"
+#include "screens/levelRestartLayer.h"
+#include "ui/Megaphone.h"
+#include "ui/SaveNotice.h"
+
+#include <cstdio>
+#include <new>
+
+PlayScene* g_playScene = nullptr;
+Level* g_level = nullptr;
+
+namespace {
+
+constexpr const char* kMenuNodeName = "menunode";
+constexpr float kTransitionSeconds = 0.25f;
+constexpr int kSolutionLockout = 5;
+constexpr int kMenuMusic = 0;
+constexpr float kMenuMusicVolume = 0.05f;
+
+// Every progress write also saves the position of the puzzle in play; the level itself
+// refuses when it is not a puzzle the player is playing.
+void writeInLevelState() {
+    if (g_level) g_level->writeState();
+}
+
+// The puzzle is over or won in these modes: the bomb or the solving move has paid for it, so
+// the back key no longer offers to abandon it.
+bool isFinishing(int mode) {
+    switch (mode) {
+    case MODE_SOLVED_EXIT:
+    case MODE_BOMB_WAIT:
+    case MODE_BOMB_BURST:
+    case MODE_BOMB_DONE:
+    case MODE_STOPPED:
+    case MODE_SOLVED_DONE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+Scene* PlayScene::createScene(PlayScene** layer) {
+    Scene* scene = Scene::create();
+    PlayScene* play = createNode<PlayScene>();
+    if (!scene || !play) {
+        std::printf("play scene: the screen could not be made; staying where we are\n");
+        return nullptr;
+    }
+    scene->addChild(play);
+    *layer = play;
+    return scene;
+}
+
+bool PlayScene::init() {
+    m_boardNode = Node::create();
+    addChild(m_boardNode);
+    return true;
+}
+
+PlayScene::~PlayScene() {
+    if (g_state) noticeSaveResult(g_state->writeStateFile());
+    if (g_level && g_level->m_layer == this) deleteLevel();
+    if (g_playScene == this) g_playScene = nullptr;
+}
+
+void PlayScene::deleteLevel() {
+    delete g_level;
+    g_level = nullptr;
+}
+
+void PlayScene::makeLevel(PlayScene* scene, LEVEL_TYPE type) {
+    g_level = new (std::nothrow) Level(scene, scene->m_boardNode, g_state->m_curDifficulty, g_state->getPlayingLevel(),
+                                       g_state->getPickerWasBonusLevel(), type);
+    State::s_writeInLevelState = writeInLevelState;
+}
+
+void PlayScene::startGame(LEVEL_TYPE type) {
+    deleteLevel();
+    PlayScene* play = nullptr;
+    Scene* scene = createScene(&play);
+    if (!scene) return;
+    g_playScene = play;
+    Director::instance().pushScene(scene);
+    play->unscheduleUpdate();
+    makeLevel(play, type);
+    play->scheduleUpdate();
+}
+
+void PlayScene::startNextLevel(LEVEL_TYPE type) {
+    m_gameNumber += 1;
+    deleteLevel();
+    unscheduleUpdate();
+    makeLevel(this, type);
+    scheduleUpdate();
+}
+
+void PlayScene::startSolution() {
+    PlayScene* play = nullptr;
+    Scene* scene = createScene(&play);
+    if (!scene) return;
+    Director::instance().pushScene(TransitionSlideInR::create(kTransitionSeconds, scene));
+    deleteLevel();
+    makeLevel(play, LEVEL_SOLUTION);
+    // Having seen the answer, the player cannot replay the puzzle for a while.
+    g_state->giveCurrentlyPlayedLevelInfo().lockout = kSolutionLockout;
+    noticeSaveResult(g_state->writeStateFile());
+}
+
+void PlayScene::restoreGame() {
+    deleteLevel();
+    PlayScene* play = nullptr;
+    Scene* scene = createScene(&play);
+    if (!scene) return;
+    g_playScene = play;
+    Director::instance().pushScene(scene);
+    makeLevel(play, LEVEL_NORMAL);
+    if (!g_level) return;
+    g_level->readState();
+    g_level->recreateLevelPieces();
+}
+
+void PlayScene::update(float) {
+    updateMousePointer();
+    if (m_landscape != g_system->isLandscape()) {
+        rebuildAfterRotation();
+        return;
+    }
+    if (g_megaphone) g_megaphone->serviceAndRender(this);
+    // A solution view pushed over the end screen drives its own level; a covered scene never
+    // runs one that is not its own.
+    if (!g_level || g_level->m_layer != this) return;
+    if (g_level->playLevel() == 1) {
+        deleteLevel();
+    } else {
+        g_level->renderLevel();
+    }
+}
+
+void PlayScene::rebuildAfterRotation() {
+    g_system->m_screenChanged = false;
+    Level* level = g_level && g_level->m_layer == this ? g_level : nullptr;
+    // Sparkles, floaters and the gem sprite live under the board node that wipe() frees.
+    if (level) level->endBoardEffects();
+    wipe();
+    addMenu();
+    m_landscape = g_system->isLandscape();
+    m_boardNode = Node::create();
+    addChild(m_boardNode);
+    if (level) {
+        level->m_boardNode = m_boardNode;
+        if (level->m_type == LEVEL_NORMAL) level->initButtons();
+        level->calcBoardPos();
+        level->initialRender();
+        // wipe() took an open confirmation with it.
+        level->m_subMenuOpen = false;
+        level->butterAfterRotate();
+    }
+    m_subMenu = false;
+}
+
+void PlayScene::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::KEY_BACK || m_subMenu) return;
+    if (g_level && g_level->m_layer == this) {
+        if (isFinishing(g_level->m_uiMode)) return;
+        // A solution view is left the way a tap leaves it, back to the end screen.
+        if (g_level->m_solutionView) {
+            g_level->m_uiMode = MODE_LEAVE;
+            return;
+        }
+    }
+    openQuitMenu();
+}
+
+void PlayScene::endGame() {
+    g_system->stopMusic();
+    g_audio->playMusic(kMenuMusic, true, kMenuMusicVolume);
+    if (g_pickerMenu) g_pickerMenu->refresh();
+    g_state->m_inLevel = 0;
+    g_system->endBannerAds();
+    popSceneWithTransition(kTransitionSeconds);
+}
+
+void PlayScene::openQuitMenu() {
+    if (m_subMenu) return;
+    if (!g_level || g_level->m_moves == 0) {
+        endGame();
+        return;
+    }
+    openConfirmation(levelQuitLayer::createScene());
+}
+
+void PlayScene::openRestartMenu() {
+    if (m_subMenu || !g_level) return;
+    // Before the first move there is nothing to lose: start again without asking.
+    if (g_level->m_moves == 0) {
+        g_level->startReset();
+        return;
+    }
+    openConfirmation(levelRestartLayer::createScene());
+}
+
+void PlayScene::openConfirmation(Scene* confirmation) {
+    if (!confirmation) {
+        std::printf("play scene: the confirmation could not be made\n");
+        return;
+    }
+    Node* node = Node::create();
+    node->setName(kMenuNodeName);
+    addChild(node);
+    node->addChild(confirmation);
+    m_subMenu = true;
+    if (g_level) g_level->m_subMenuOpen = true;
+}
+
+void PlayScene::killSubMenu() {
+    removeChildByName(kMenuNodeName, true);
+    if (g_level) g_level->resetAfterSubMenu();
+    resetTouches();
+    m_subMenu = false;
+    if (g_level) g_level->m_subMenuOpen = false;
+}
+
+void PlayScene::setBackground() {
+    oneTileBackground(g_state->giveBackdropName());
+    if (g_level) g_level->setGridOpacity();
+}
+
+void PlayScene::killCreatures() {
+    if (g_level) g_level->killCreatures();
+}
+
+void PlayScene::popSceneWithTransition(float seconds) {
+    Director::instance().popSceneWithTransition<TransitionSlideInL>(seconds);
+}

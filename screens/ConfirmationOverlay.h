@@ -1,0 +1,35 @@
+// What the quit and restart confirmations share: a darkening over the play screen, a question,
+// and yes and no buttons that bounce in from the right, and the way they all go again.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TButton;
+class TLabel;
+class TLayer;
+class TSprite;
+
+struct ConfirmationParts {
+    TSprite* box = nullptr;
+    TButton* yes = nullptr;
+    TButton* no = nullptr;
+    TLabel* title = nullptr;
+};
+
+struct ConfirmationAnswers {
+    std::function<void()> darkened;  // the darkening has finished fading in
+    std::function<void()> yes;
+    std::function<void()> no;
+};
+
+// Builds the overlay on `layer` with the question of text key `questionKey`. Parts that could
+// not be made (a frame or font missing) stay null.
+ConfirmationParts buildConfirmation(TLayer* layer, const std::string& questionKey, const ConfirmationAnswers& answers);
+
+// Fades the darkening out, sends the buttons and the question out to the right, and calls
+// `faded` once the darkening is gone.
+void closeConfirmation(const ConfirmationParts& parts, std::function<void()> faded);
+
+// The click every answer makes.
+void playConfirmationClick();
