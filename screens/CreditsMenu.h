@@ -37,4 +37,6 @@ public:
 private:
     void addLines(float fontSize);
     void addDiagnostics(float fontSize, float lastLineY);
+
+    bool m_leaving = false;
 };

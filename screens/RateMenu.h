@@ -33,4 +33,6 @@ public:
 private:
     void addAnswer(const char* caption, float y, void (RateMenu::*callback)(Ref*));
     void leave();
+
+    bool m_leaving = false;
 };

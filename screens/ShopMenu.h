@@ -18,6 +18,7 @@ class Ref;
 class Scene;
 class TButton;
 class TLabel;
+class TSprite;
 
 class ShopMenu : public TLayer {
 public:
@@ -72,8 +73,9 @@ public:
 
 private:
     void addTotal(float y);
-    [[nodiscard]] float addCounter(const char* frame, float iconWidth, float x, float y, const std::string& text,
-                                   TLabel** label);
+    void addCounters(float x0, float w, float y);
+    [[nodiscard]] TSprite* addIcon(const char* frame, float x, float y);
+    [[nodiscard]] TLabel* addCount(const TSprite* icon, const std::string& text);
     [[nodiscard]] TButton* addShopButton(const char* caption, const char* note, float y,
                                          void (ShopMenu::*callback)(Ref*), TLabel** noteLabel);
     void applyVideoAvailability();

@@ -1,0 +1,189 @@
+// The credits screen: the list of who made the game in one column (portrait) or two
+// (landscape), the diagnostics lines, and the way back to the main menu.
+#include "screens/CreditsMenu.h"
+
+#include "app/GameVersion.h"
+#include "app/System.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
+#include "progress/State.h"
+#include "screens/HelloWorld.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "ui/TSprite.h"
+
+#include <algorithm>
+#include <sstream>
+
+const CreditsMenu::Line CreditsMenu::s_lines[kLineCount] = {
+    {true, false, "Coding, Art, Design -"},
+    {false, false, "Maren Holt"},
+    {false, false, "Tobias Vane"},
+    {false, false, "Ilse Korrin"},
+    {true, false, "Additional Art -"},
+    {false, false, "Pella Dunmore"},
+    {false, false, "Ravi Ostrander"},
+    {true, false, "Voice Overs -"},
+    {false, false, "Juno Haskell"},
+    {false, false, "Bram Ellery"},
+    {true, false, "Music -"},
+    {false, false, "Odile Farrant"},
+    {true, true, "Testing and Design Input -"},
+    {false, false, "Kasimir Lunde"},
+    {false, false, "Nell Stroud"},
+    {false, false, "Anouk Perrin"},
+    {false, false, "Desmond Thale"},
+    {false, false, "Yara Quillon"},
+    {false, false, "Felix Marrow"},
+    {false, false, "Greta Sorensby"},
+    {false, false, "Hugo Brannick"},
+    {false, false, "Lida Corvane"},
+    {false, false, "Piet Aldous"},
+};
+
+namespace {
+
+constexpr const char* kClick = "ping2_50.mp3";
+constexpr const char* kFont = "Voruvu.riv";
+constexpr float kFontShare = 0.03f;
+constexpr float kPitch = 1.3f;
+// The portrait column is centred as if it had this many lines, the landscape ones this many.
+constexpr float kPortraitSpan = 26.0f;
+constexpr float kLandscapeSpan = 12.5f;
+constexpr float kLogoShare = 0.9f;
+constexpr float kLogoTopGap = 10.0f;
+constexpr float kLogoZ = 2.0f;
+
+const Color4B kHeadingColour{0, 255, 0, 255};
+const Color4B kNameColour{255, 255, 0, 255};
+const Color4B kDiagnosticColour{166, 166, 166, 255};
+const Color4B kOutline{0, 0, 0, 255};
+
+}  // namespace
+
+Scene* CreditsMenu::createScene() {
+    Scene* scene = Scene::create();
+    if (CreditsMenu* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+CreditsMenu* CreditsMenu::create() {
+    return createNode<CreditsMenu>();
+}
+
+CreditsMenu::~CreditsMenu() = default;
+
+bool CreditsMenu::init() {
+    if (!TLayer::init()) return false;
+    render();
+    return true;
+}
+
+// --- build ------------------------------------------------------------------------------------
+
+void CreditsMenu::render() {
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const float x0 = g_system->originX();
+
+    oneTileBackground(g_state->giveBackdropName());
+    if (TSprite* logo = TSprite::create("logo"); logo && logo->getContentSize().width > 0.0f) {
+        logo->setScale(kLogoShare * w / logo->getContentSize().width);
+        logo->setAnchorPoint({0.5f, 1.0f});
+        logo->setPosition(x0 + w / 2.0f, h - kLogoTopGap);
+        logo->setGlobalZOrder(kLogoZ);
+        addChild(logo);
+    }
+    addBackButton();
+    if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
+
+    const float fontSize = kFontShare * (g_system->isLandscape() ? h : w);
+    addLines(fontSize);
+}
+
+void CreditsMenu::addLines(float fontSize) {
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const float x0 = g_system->originX();
+    const float pitch = kPitch * fontSize;
+    const bool landscape = g_system->isLandscape();
+    const float top = h / 2.0f + 0.5f * (landscape ? kLandscapeSpan : kPortraitSpan) * pitch;
+
+    float x = landscape ? x0 + 0.35f * w : x0 + w / 2.0f;
+    float y = top + pitch;
+    float lowest = top;
+    for (const Line& line : s_lines) {
+        if (landscape && line.columnBreak) {
+            x = x0 + 0.65f * w;
+            y = top;
+        } else {
+            y -= pitch;
+        }
+        lowest = std::min(lowest, y);
+        TLabel* label = TLabel::createWithTTF(line.text, kFont, fontSize);
+        if (!label) continue;
+        label->setTextColor(line.heading ? kHeadingColour : kNameColour);
+        label->enableOutline(kOutline, 1);
+        label->setAnchorPoint({0.5f, 0.5f});
+        label->setPosition(x, y);
+        addChild(label);
+    }
+    addDiagnostics(fontSize, lowest);
+}
+
+// Below the list: the version, then the art set and the render size, small and grey, for a
+// player reporting a problem.
+void CreditsMenu::addDiagnostics(float fontSize, float lastLineY) {
+    const float x = g_system->originX() + g_system->renderWidth() / 2.0f;
+    const float pitch = kPitch * fontSize;
+    const std::string texts[] = {std::string("Tacklo Blocks ") + kGameVersion, sizeText()};
+    float y = lastLineY - 2.0f * pitch;
+    for (const std::string& text : texts) {
+        if (TLabel* label = TLabel::createWithTTF(text, kFont, fontSize)) {
+            label->setTextColor(kDiagnosticColour);
+            label->enableOutline(kOutline, 1);
+            label->setAnchorPoint({0.5f, 0.5f});
+            label->setPosition(x, y);
+            addChild(label);
+        }
+        y -= pitch;
+    }
+}
+
+std::string CreditsMenu::sizeText() {
+    std::ostringstream text;
+    if (g_system->m_lowRes == 0) {
+        text << "h ";
+    } else if (g_system->m_lowRes == 1) {
+        text << "l ";
+    }
+    text << g_system->renderWidth() << "x" << g_system->renderHeight();
+    return text.str();
+}
+
+// --- per frame and leaving ----------------------------------------------------------------------
+
+void CreditsMenu::update(float) {
+    updateMousePointer();
+    if (g_system->isLandscape() == m_landscape) return;
+    g_system->m_screenChanged = false;
+    wipe();
+    addMenu();
+    render();
+    m_landscape = g_system->isLandscape();
+}
+
+void CreditsMenu::menuCloseCallback(Ref*) {
+    if (m_leaving) return;
+    // A second press in the same frame would pop the main menu as well.
+    m_leaving = true;
+    m_menu->setEnabled(false);
+    g_system->playSFX(kClick, 0, 1.0f, false);
+    if (g_startMenu) g_startMenu->returnReset();
+    Director::instance().popScene();
+}
+
+void CreditsMenu::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_BACK) menuCloseCallback(nullptr);
+}

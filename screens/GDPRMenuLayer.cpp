@@ -1,0 +1,208 @@
+// The consent dialog: the panel and its layout for the orientation, the age question's page,
+// the answers handed to the activity, and the return to whichever screen opened it.
+#include "screens/GDPRMenuLayer.h"
+
+#include "app/System.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "screens/ShopMenu.h"
+#include "screens/SplashMenu.h"
+#include "screens/WebAddresses.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+
+GDPRMenuLayer* g_GDPRLayer = nullptr;
+GDPR_type m_gdprPhase = GDPR_AGE_QUESTION;
+
+namespace {
+
+constexpr const char* kClick = "ping2_50.mp3";
+constexpr const char* kFont = "arial.ttf";
+constexpr const char* kButtonFrame = "menu-button-big";
+constexpr std::uint8_t kPanelOpacity = 230;
+constexpr int kDialogMenuZ = 1;
+
+// Band numbers the activity's consent form expects.
+constexpr int kUnder13 = 1;
+constexpr int k13To15 = 2;
+constexpr int kOver16 = 3;
+
+void playClick() {
+    g_system->playSFX(kClick, 0, 1.0f, false);
+}
+
+}  // namespace
+
+Scene* GDPRMenuLayer::createScene(bool fromShop) {
+    m_gdprPhase = GDPR_AGE_QUESTION;
+    Scene* scene = Scene::create();
+    GDPRMenuLayer* layer = create();
+    if (!layer) return scene;
+    layer->m_fromShop = fromShop;
+    g_GDPRLayer = layer;
+    scene->addChild(layer);
+    return scene;
+}
+
+GDPRMenuLayer* GDPRMenuLayer::create() {
+    return createNode<GDPRMenuLayer>();
+}
+
+GDPRMenuLayer::~GDPRMenuLayer() {
+    if (g_GDPRLayer == this) g_GDPRLayer = nullptr;
+}
+
+bool GDPRMenuLayer::init() {
+    if (!TLayer::init()) return false;
+    calcAndDraw();
+    scheduleUpdate();
+    return true;
+}
+
+void GDPRMenuLayer::onKeyReleased(KeyCode, Event*) {}
+
+// --- build ------------------------------------------------------------------------------------
+
+void GDPRMenuLayer::calcAndDraw() {
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    if (w > h) {
+        m_panelWidth = 0.5f * w;
+        m_panelHeight = 0.8f * h;
+        m_panelLeft = 0.25f * w;
+        m_fontSize = static_cast<int>(0.08f * h);
+    } else {
+        m_panelWidth = 0.9f * w;
+        m_panelHeight = 0.5f * h;
+        m_panelLeft = 0.05f * w;
+        m_fontSize = static_cast<int>(0.04f * w);
+    }
+    m_panelBottom = (h - m_panelHeight) / 2.0f;
+    m_textWidth = 0.9f * m_panelWidth;
+    m_textTop = m_panelBottom + m_panelHeight - 0.05f * m_panelWidth;
+
+    m_panel = Sprite::createWithSpriteFrameName("black_square");
+    if (m_panel && m_panel->getContentSize().width > 0.0f && m_panel->getContentSize().height > 0.0f) {
+        m_panel->setAnchorPoint({0.0f, 0.0f});
+        m_panel->setScale(m_panelWidth / m_panel->getContentSize().width,
+                          m_panelHeight / m_panel->getContentSize().height);
+        m_panel->setPosition(m_panelLeft, m_panelBottom);
+        m_panel->setOpacity(kPanelOpacity);
+        addChild(m_panel);
+    }
+
+    m_dialogMenu = Menu::create();
+    m_dialogMenu->setPosition(0.0f, 0.0f);
+    addChild(m_dialogMenu, kDialogMenuZ, "menu");
+    drawMenu();
+}
+
+void GDPRMenuLayer::setMenu(GDPR_type phase) {
+    m_gdprPhase = phase;
+}
+
+void GDPRMenuLayer::drawMenu() {
+    cleanUIElements();
+    if (m_gdprPhase == GDPR_AGE_QUESTION) render_GDPR_pro_intro();
+}
+
+void GDPRMenuLayer::cleanUIElements() {
+    for (const char* name : {"label1", "label2", "label3", "label4"}) removeChildByName(name);
+    if (m_dialogMenu) {
+        for (const char* name : {"urlButton", "left", "middle", "right"}) m_dialogMenu->removeChildByName(name);
+    }
+    m_question = nullptr;
+    m_leftButton = m_middleButton = m_rightButton = nullptr;
+    m_privacyLabel = nullptr;
+    m_privacyItem = nullptr;
+}
+
+void GDPRMenuLayer::render_GDPR_pro_intro() {
+    const float x = g_system->renderWidth() / 2.0f;
+    float y = m_textTop;
+    m_question = TLabel::createWithTTF("How old are you?", kFont, 2.0f * static_cast<float>(m_fontSize));
+    if (m_question) {
+        m_question->setDimensions(m_textWidth, 0.0f);
+        m_question->setAlignment(Label::HAlign::CENTER, Label::VAlign::CENTER);
+        m_question->setAnchorPoint({0.5f, 1.0f});
+        m_question->setPosition(x, m_textTop);
+        m_question->setName("label1");
+        addChild(m_question);
+        y = m_textTop - 2.0f * m_question->getContentSize().height;
+    }
+
+    m_leftButton = addAgeButton("under13", "left", y, &GDPRMenuLayer::leftCallback);
+    if (m_leftButton) y -= m_leftButton->getContentSize().height;
+    m_middleButton = addAgeButton("13to15", "middle", y, &GDPRMenuLayer::middleCallback);
+    if (m_middleButton) y -= m_middleButton->getContentSize().height;
+    m_rightButton = addAgeButton("over16", "right", y, &GDPRMenuLayer::rightCallback);
+    if (m_rightButton) y -= m_rightButton->getContentSize().height;
+
+    m_privacyLabel = TLabel::createWithTTF("Privacy Policy", kFont, static_cast<float>(m_fontSize));
+    if (!m_privacyLabel) return;
+    m_privacyLabel->setDimensions(m_textWidth, 0.0f);
+    m_privacyLabel->setAlignment(Label::HAlign::CENTER);
+    m_privacyLabel->setTextColor({0, 0, 255, 255});
+    m_privacyLabel->setAnchorPoint({0.5f, 0.5f});
+    m_privacyLabel->setName("label3");
+    m_privacyItem = MenuItemLabel::create(m_privacyLabel, gdprURLCallback);
+    m_privacyItem->setName("urlButton");
+    m_privacyItem->setEnabled(true);
+    m_privacyItem->setPosition(x, y);
+    m_dialogMenu->addChild(m_privacyItem);
+}
+
+TButton* GDPRMenuLayer::addAgeButton(const char* caption, const char* name, float y,
+                                     void (GDPRMenuLayer::*callback)(Ref*)) {
+    TButton* button = TButton::create(kButtonFrame, caption, true, 0.0f, false, false);
+    if (!button) return nullptr;
+    button->setScale(buttonScale());
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(g_system->renderWidth() / 2.0f, y);
+    button->setName(name);
+    button->setCallback([this, callback](Ref* sender) { (this->*callback)(sender); });
+    m_dialogMenu->addChild(button);
+    return button;
+}
+
+// --- answers ------------------------------------------------------------------------------------
+
+void GDPRMenuLayer::leftCallback(Ref*) {
+    answer(kUnder13);
+}
+
+void GDPRMenuLayer::middleCallback(Ref*) {
+    answer(k13To15);
+}
+
+void GDPRMenuLayer::rightCallback(Ref*) {
+    answer(kOver16);
+}
+
+void GDPRMenuLayer::answer(int band) {
+    playClick();
+    g_system->ageSet_TriggerCMP(band);
+    g_system->setFirstBoot();
+    returnToOpener();
+}
+
+void GDPRMenuLayer::completeWithoutExternalPermission() {
+    g_system->setFirstBoot();
+    returnToOpener();
+}
+
+// The opener removes this dialog: nothing of it may be touched after the call.
+void GDPRMenuLayer::returnToOpener() {
+    if (m_fromShop) {
+        if (g_ShopMenu) g_ShopMenu->returnFromGDPR();
+    } else if (g_SplashMenu) {
+        g_SplashMenu->returnFromGDPR();
+    }
+}
+
+void GDPRMenuLayer::gdprURLCallback(Ref*) {
+    playClick();
+    g_system->launchURL(WebAddresses::kPrivacyPolicy);
+}

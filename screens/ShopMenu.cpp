@@ -1,0 +1,412 @@
+// The shop screen: its build from the render size, the purchases, the rewarded video with its
+// consent step, the per-frame update, and the hand-off of the activity's credit grant to the
+// main thread.
+#include "screens/ShopMenu.h"
+
+#include "app/Audio.h"
+#include "app/System.h"
+#include "platform/activity/ActivityHooks.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
+#include "progress/State.h"
+#include "screens/GDPRMenuLayer.h"
+#include "screens/HelloWorld.h"
+#include "ui/Megaphone.h"
+#include "ui/SaveNotice.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "ui/TSprite.h"
+#include "ui/VantleText.h"
+
+#include <atomic>
+#include <cmath>
+
+ShopMenu* g_ShopMenu = nullptr;
+
+namespace {
+
+constexpr const char* kClick = "ping2_50.mp3";
+constexpr const char* kFont = "Voruvu.riv";
+constexpr const char* kButtonFrame = "menu-button-big";
+// The scheduler key of the per-frame drain of queued credit grants.
+constexpr const char* kBoostKey = "eng_creditboost";
+
+constexpr int kBoughtSound = 78;
+constexpr float kBoughtVolume = 0.9f;
+constexpr int kBoughtChannel = 4;
+constexpr int kHintBoughtText = 184;
+constexpr int kBombBoughtText = 183;
+
+constexpr std::uint8_t kFaded = 128;
+constexpr std::uint8_t kBehindDialog = 16;
+constexpr std::uint8_t kOpaque = 255;
+// The consent dialog draws above the shop's menu.
+constexpr int kDialogZ = 2;
+
+const Color4B kCountColour{243, 213, 63, 255};
+const Color4B kCountOutline{0, 0, 100, 150};
+const Color3B kIconTint{106, 147, 182};
+
+// Grants asked for by the activity and not yet made; the activity may call from its own thread.
+std::atomic<int> s_pendingBoosts{0};
+
+void playClick() {
+    g_system->playSFX(kClick, 0, 1.0f, false);
+}
+
+void saveProgress() {
+    noticeSaveResult(g_state->writeStateFile());
+}
+
+TLabel* makeCountLabel(const std::string& text, float size) {
+    TLabel* label = TLabel::createWithTTF(text, kFont, size);
+    if (!label) return nullptr;
+    label->setTextColor(kCountColour);
+    label->enableOutline(kCountOutline, static_cast<int>(0.2f * label->getContentSize().height));
+    return label;
+}
+
+void grantVideoReward() {
+    if (g_ShopMenu) {
+        g_ShopMenu->boostCreditsBy30();
+        return;
+    }
+    // The shop was left before the video ended; the player still earned the credits.
+    g_state->m_credits += ShopMenu::kVideoReward;
+    saveProgress();
+}
+
+void drainCreditBoosts(float) {
+    if (!g_state) return;
+    int pending = s_pendingBoosts.exchange(0);
+    while (pending-- > 0) grantVideoReward();
+}
+
+}  // namespace
+
+void eng_creditboost() {
+    s_pendingBoosts.fetch_add(1);
+}
+
+void installCreditBoost() {
+    ActivityHooks::setCreditBoostHandler(eng_creditboost);
+    Scheduler& scheduler = Director::instance().getScheduler();
+    if (!scheduler.isScheduled(kBoostKey, nullptr)) {
+        scheduler.schedule(drainCreditBoosts, nullptr, kBoostKey, 0.0f, 0, 0.0f);
+    }
+}
+
+Scene* ShopMenu::createScene() {
+    installCreditBoost();
+    Scene* scene = Scene::create();
+    ShopMenu* layer = create();
+    if (!layer) return scene;
+    g_ShopMenu = layer;
+    scene->addChild(layer);
+    return scene;
+}
+
+ShopMenu* ShopMenu::create() {
+    return createNode<ShopMenu>();
+}
+
+ShopMenu::~ShopMenu() {
+    if (g_ShopMenu == this) g_ShopMenu = nullptr;
+}
+
+bool ShopMenu::init() {
+    resetFloaters();
+    m_videoReadyTime = 0.0f;
+    if (!TLayer::init()) return false;
+    g_system->endBannerAds();
+    render();
+    scheduleUpdate();
+    return true;
+}
+
+// --- build ------------------------------------------------------------------------------------
+
+void ShopMenu::render() {
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const float x0 = g_system->originX();
+    const float a = h / 6.0f;
+    const float b = 1.1f * h;
+
+    oneTileBackground(g_state->giveBackdropName());
+    addBackButton();
+    if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
+
+    addTotal(b - a);
+    addCounters(x0, w, b - 2.0f * a);
+
+    TLabel* ignoredNote = nullptr;
+    m_hintButton = addShopButton("buyhint", "hintcost", b - 3.0f * a, &ShopMenu::buyHintCallback, &ignoredNote);
+    m_bombButton = addShopButton("buybomb", "bombcost", b - 4.0f * a, &ShopMenu::buyBombCallback, &ignoredNote);
+    m_videoButton = addShopButton("watchvideo", "watchvideoinfo", b - 5.0f * a, &ShopMenu::videoCallback, &m_videoInfo);
+    applyVideoAvailability();
+
+    m_floaterNode = Node::create();
+    addChild(m_floaterNode);
+}
+
+void ShopMenu::addTotal(float y) {
+    const float w = g_system->renderWidth();
+    m_totalLabel = makeCountLabel(totalString(), 0.05f * g_system->renderHeight());
+    if (!m_totalLabel) return;
+    m_totalLabel->setDimensions(w, 0.0f);
+    m_totalLabel->setAlignment(Label::HAlign::CENTER);
+    m_totalLabel->setAnchorPoint({0.5f, 1.0f});
+    m_totalLabel->setPosition(w / 2.0f, y);
+    addChild(m_totalLabel);
+}
+
+// Both icons are sized from the bomb's width, so that the two read as a pair.
+void ShopMenu::addCounters(float x0, float w, float y) {
+    TSprite* bomb = addIcon("bomb", x0 + 0.3f * w, y);
+    TSprite* hint = addIcon("question", x0 + 0.7f * w, y);
+    const float bombWidth = bomb ? bomb->getContentSize().width : 0.0f;
+    if (bombWidth <= 0.0f) return;
+    bomb->setScale(0.2f * w / bombWidth);
+    m_bombLabel = addCount(bomb, bombString());
+    if (!hint) return;
+    hint->setScale(2.0f * 0.14f * w / bombWidth);
+    m_hintLabel = addCount(hint, hintString());
+}
+
+TSprite* ShopMenu::addIcon(const char* frame, float x, float y) {
+    TSprite* icon = TSprite::create(frame);
+    if (!icon) return nullptr;
+    icon->setAnchorPoint({0.5f, 0.5f});
+    icon->setPosition(x, y);
+    icon->setColor(kIconTint);
+    addChild(icon);
+    return icon;
+}
+
+// The count to the right of its icon's centre, at its height.
+TLabel* ShopMenu::addCount(const TSprite* icon, const std::string& text) {
+    TLabel* label = makeCountLabel(text, 0.04f * g_system->renderHeight());
+    if (!label) return nullptr;
+    const float shown = icon->getScaleX() * icon->getContentSize().width;
+    label->setAnchorPoint({0.0f, 0.5f});
+    label->setPosition(icon->getPositionX() + 0.3f * shown, icon->getPositionY());
+    addChild(label);
+    return label;
+}
+
+TButton* ShopMenu::addShopButton(const char* caption, const char* note, float y, void (ShopMenu::*callback)(Ref*),
+                                 TLabel** noteLabel) {
+    const float x = g_system->originX() + g_system->renderWidth() / 2.0f;
+    TButton* button = TButton::create(kButtonFrame, caption, true, 0.0f, false, false);
+    if (!button) return nullptr;
+    button->setScale(buttonScale());
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(x, y);
+    button->setCallback([this, callback](Ref* sender) { (this->*callback)(sender); });
+    m_menu->addChild(button);
+
+    *noteLabel = TLabel::createWithTTF(g_text->findString(note), kFont, 0.02f * g_system->renderHeight());
+    if (*noteLabel) {
+        (*noteLabel)->setAlignment(Label::HAlign::CENTER);
+        (*noteLabel)->setAnchorPoint({0.5f, 0.0f});
+        (*noteLabel)->setPosition(x, y + 0.55f * button->getContentSize().height * buttonScale());
+        addChild(*noteLabel);
+    }
+    return button;
+}
+
+// Without a rewarded video ready there is nothing to watch, so the button waits (dimmed) until
+// the activity reports one; a player who still has to give consent may press it for the
+// consent dialog.
+void ShopMenu::applyVideoAvailability() {
+    if (!m_videoButton) return;
+    const bool mayWatch = !g_system->isEU() || g_state->m_consent != 0;
+    if (mayWatch && !g_system->rewardReady()) {
+        m_videoButton->setEnabled(false);
+        m_videoButton->setOpacity(kFaded);
+    }
+}
+
+std::string ShopMenu::totalString() const {
+    return g_text->findString("ASCII_CREDITS") + " " + std::to_string(g_state->m_credits);
+}
+
+std::string ShopMenu::bombString() const {
+    return "x " + std::to_string(g_state->numBombs());
+}
+
+std::string ShopMenu::hintString() const {
+    return "x " + std::to_string(g_state->m_hints);
+}
+
+// --- purchases ----------------------------------------------------------------------------------
+
+void ShopMenu::buyHintCallback(Ref*) {
+    buy(kHintPrice, kHintBoughtText, m_hintButton, false);
+}
+
+void ShopMenu::buyBombCallback(Ref*) {
+    buy(kBombPrice, kBombBoughtText, m_bombButton, true);
+}
+
+void ShopMenu::buy(int price, int textIndex, TButton* button, bool bomb) {
+    playClick();
+    const int credits = g_state->m_credits;
+    // A negative total (a damaged file) is treated as none, so it can never buy.
+    if (credits <= 0) {
+        g_megaphone->infoAlert(INFO_EARN_CREDITS, false);
+        return;
+    }
+    if (credits < price) {
+        g_megaphone->infoAlert(INFO_SAVE_CREDITS, false);
+        return;
+    }
+    g_state->m_credits -= price;
+    if (bomb) {
+        g_state->incBombs();
+    } else {
+        g_state->m_hints += 1;
+    }
+    if (button) {
+        initFloater(button->getPositionX(), button->getPositionY() + button->getContentSize().height, textIndex);
+    }
+    refreshLabels();
+    g_audio->playSFX(kBoughtSound, kBoughtVolume, kBoughtChannel);
+    saveProgress();
+}
+
+void ShopMenu::refreshLabels() {
+    if (m_hintLabel) m_hintLabel->setString(hintString());
+    if (m_bombLabel) m_bombLabel->setString(bombString());
+    if (m_totalLabel) m_totalLabel->setString(totalString());
+}
+
+void ShopMenu::boostCreditsBy30() {
+    g_state->m_credits += kVideoReward;
+    if (m_totalLabel) m_totalLabel->setString(totalString());
+    saveProgress();
+}
+
+// --- rewarded video and consent -----------------------------------------------------------------
+
+void ShopMenu::videoCallback(Ref*) {
+    if (g_system->isEU() && g_state->m_consent == 0) {
+        openGDPR();
+        return;
+    }
+    m_videoButton->setEnabled(false);
+    m_videoButton->setOpacity(kFaded);
+    m_videoReadyTime = static_cast<float>(g_system->getMillis() + kVideoWaitMillis);
+    playClick();
+    g_system->startRewardVideo();
+    if (m_totalLabel) m_totalLabel->setString(totalString());
+}
+
+void ShopMenu::openGDPR() {
+    Scene* dialog = GDPRMenuLayer::createScene(true);
+    dialog->setName(kGDPRName);
+    addChild(dialog, kDialogZ);
+    m_menu->setEnabled(false);
+    for (TButton* button : {m_videoButton, m_bombButton, m_hintButton}) {
+        if (!button) continue;
+        button->setEnabled(false);
+        button->setOpacity(kBehindDialog);
+    }
+}
+
+void ShopMenu::returnFromGDPR() {
+    m_menu->setEnabled(true);
+    removeChildByName(kGDPRName);
+    g_GDPRLayer = nullptr;
+    // The purchase buttons were switched off with the dialog; the update sets their shade.
+    for (TButton* button : {m_bombButton, m_hintButton}) {
+        if (!button) continue;
+        button->setEnabled(true);
+        button->setOpacity(kOpaque);
+    }
+    if (!m_videoButton) return;
+    const bool consent = g_state->m_consent != 0;
+    m_videoButton->setEnabled(!consent);
+    m_videoButton->setOpacity(consent ? kFaded : kOpaque);
+}
+
+// --- floaters -----------------------------------------------------------------------------------
+
+void ShopMenu::initFloater(float x, float y, int text) {
+    for (Floater& floater : m_floaters) {
+        if (!floater.m_active) {
+            floater.init(x, y, text, m_floaterNode);
+            return;
+        }
+    }
+}
+
+void ShopMenu::serviveAndRenderFloaters() {
+    for (Floater& floater : m_floaters) {
+        if (floater.m_active) floater.serviveAndRender(m_floaterNode);
+    }
+}
+
+void ShopMenu::resetFloaters() {
+    for (Floater& floater : m_floaters) floater.m_active = false;
+}
+
+// --- per frame ----------------------------------------------------------------------------------
+
+void ShopMenu::update(float) {
+    updateMousePointer();
+    if (m_menu->isEnabled() && m_bombButton && m_hintButton) {
+        m_bombButton->setTAvail(g_state->m_credits > kBombPrice - 1);
+        m_hintButton->setTAvail(g_state->m_credits > kHintPrice - 1);
+        m_bombButton->setOpacity(kOpaque);
+    }
+    serviveAndRenderFloaters();
+    g_megaphone->serviceAndRender(this);
+    if (m_videoButton && !g_GDPRLayer && g_system->rewardReady() &&
+        static_cast<float>(g_system->getMillis()) > m_videoReadyTime) {
+        m_videoButton->setEnabled(true);
+        m_videoButton->setOpacity(kOpaque);
+    }
+    if (g_system->isLandscape() != m_landscape) rebuildForOrientation();
+}
+
+void ShopMenu::rebuildForOrientation() {
+    const bool dialogOpen = getChildByName(kGDPRName) != nullptr;
+    g_system->m_screenChanged = false;
+    // The floaters' labels go with the wipe; the floaters must not keep them.
+    for (Floater& floater : m_floaters) {
+        if (floater.m_active) floater.end();
+    }
+    wipe();
+    addMenu();
+    render();
+    m_landscape = g_system->isLandscape();
+    // The dialog went with the wipe, but the question is still open: ask it again, laid out
+    // for the new orientation.
+    if (dialogOpen) openGDPR();
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+void ShopMenu::menuCloseCallback(Ref*) {
+    leave();
+}
+
+void ShopMenu::onKeyReleased(KeyCode key, Event*) {
+    // The Back key is the back button, and like it does nothing while the consent dialog is up.
+    if (key == KeyCode::KEY_BACK && m_menu->isEnabled()) leave();
+}
+
+void ShopMenu::leave() {
+    // A second press in the same frame would pop the screen below as well.
+    m_menu->setEnabled(false);
+    playClick();
+    if (g_state->m_inLevel && g_system->hasAds()) {
+        g_system->startBannerAds();
+    } else if (g_startMenu) {
+        g_startMenu->returnReset();
+    }
+    Director::instance().popScene();
+}
