@@ -17,7 +17,6 @@ public:
     // The sheets the first frame loads, in loading order.
     static constexpr const char* kSheets[] = {"48-pieces", "128-pieces", "128-tacklo", "game",
                                               "ui/misc", "backgrounds/background-0", "trophy"};
-    static constexpr const char* kPrivacyURL = "https://www.quorvel.com/privacy-policy";
     static constexpr const char* kGDPRName = "gdprMenu";
     static constexpr const char* kReadyName = "ready";
 

@@ -363,3 +363,17 @@ int runWindowed(Application& app, const WindowOptions& options) {
     WindowRun run(app, options);
     return run.run();
 }
+
+bool usableDisplaySize(int& width, int& height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    SDL_Rect area{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (known) {
+        width = area.w;
+        height = area.h;
+    }
+    return known;
+}

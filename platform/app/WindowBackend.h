@@ -21,3 +21,7 @@ struct WindowOptions {
 // status: 0 after a normal end, 1 when the window or renderer could not be made or launching
 // failed.
 int runWindowed(Application& app, const WindowOptions& options);
+
+// The usable area of the main display in screen points (without panels and docks); false when
+// it cannot be had (no display).
+[[nodiscard]] bool usableDisplaySize(int& width, int& height);

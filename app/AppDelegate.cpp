@@ -1,0 +1,196 @@
+// Start-up and the app's life cycle; see AppDelegate.h.
+#include "app/AppDelegate.h"
+
+#include "app/Audio.h"
+#include "app/Diagnostics.h"
+#include "app/PlatformLink.h"
+#include "app/SystemANDROID.h"
+#include "platform/app/Director.h"
+#include "platform/app/GLView.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListenerKeyboard.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Scene.h"
+#include "progress/State.h"
+#include "screens/HelloWorld.h"
+#include "screens/SplashMenu.h"
+#include "ui/Megaphone.h"
+#include "ui/VantleText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr const char* kViewName = "tackloblocks";
+constexpr double kFrameInterval = 0.016666668;
+constexpr double kLowArtMaxInches = 6.5;
+constexpr float kLowArtMaxWidth = 640.0f;
+// Low art is drawn at half the pixels per point, so that both folders show at the same size.
+constexpr float kLowArtContentScale = 0.5f;
+// Heard before any screen's key listener, so no screen can swallow the quit shortcut.
+constexpr int kQuitShortcutPriority = -1;
+
+std::unique_ptr<AppDelegate> s_application;
+
+// Files every start needs, through the search paths; the sheets are checked as they load.
+constexpr const char* kRequiredAssets[] = {"english_global_text.xml", "level-defs.bin", "Voruvu.riv", "arial.ttf",
+                                           "ping2_50.mp3"};
+constexpr std::size_t kLevelDefsBytes = 601 * 220;
+
+// A missing or damaged asset folder would otherwise show as empty screens or a crash much
+// later; one line naming the file tells the player (or packager) what is wrong.
+void stopOnMissingAssets() {
+    FileUtils& files = FileUtils::instance();
+    if (!files.isDirectoryExist(files.assetRoot())) {
+        halt(format("the asset folder %s is missing", files.assetRoot().c_str()));
+    }
+    for (const char* name : kRequiredAssets) {
+        if (files.fullPathForFilename(name).empty()) {
+            halt(format("the asset file %s is missing (looked under %s)", name, files.assetRoot().c_str()));
+        }
+    }
+    std::vector<std::uint8_t> defs;
+    const std::string defsPath = files.fullPathForFilename("level-defs.bin");
+    if (!files.getData(defsPath, defs) || defs.size() != kLevelDefsBytes) {
+        halt(format("the asset file %s is broken (%zu bytes, %zu expected)", defsPath.c_str(), defs.size(),
+                    kLevelDefsBytes));
+    }
+}
+
+void makeGlobalObjects() {
+    g_state = new State();
+    g_audio = new Audio();
+    g_text = new VantleText();
+    if (!g_text->loadTextFile("global_text") || !g_text->exists("ready")) {
+        halt(format("the text file %s is missing or broken",
+                    FileUtils::instance().fullPathForFilename("english_global_text.xml").c_str()));
+    }
+    g_megaphone = new Megaphone();
+}
+
+void useArtFolder(const char* folder) {
+    g_system->m_lowRes = std::string(folder) == "low" ? 1 : 0;
+    Director::instance().setContentScaleFactor(g_system->m_lowRes ? kLowArtContentScale : 1.0f);
+    FileUtils::instance().setSearchPaths({folder, "fonts", "audio", "globals", "/data"});
+}
+
+void loadFirstSheets() {
+    if (g_system->m_mousePointer) loadSpriteSheetOrStop("ui/mouse");
+    loadSpriteSheetOrStop("ui/legacy");
+    loadSpriteSheetOrStop("backgrounds/splash");
+    loadSpriteSheetOrStop("backgrounds/splash-landscape");
+}
+
+}  // namespace
+
+AppDelegate& startApplication() {
+    // The old object goes first: the platform keeps one application at a time, and the new
+    // one registers itself as it is made.
+    s_application.reset();
+    s_application = std::make_unique<AppDelegate>();
+    return *s_application;
+}
+
+const char* chooseArtFolder(float width, float height, float dpi) {
+    const float across = width / dpi;
+    const float down = height / dpi;
+    const double inches = std::sqrt(static_cast<double>(across) * across + static_cast<double>(down) * down);
+    return inches < kLowArtMaxInches && width < kLowArtMaxWidth ? "low" : "high";
+}
+
+void loadSpriteSheetOrStop(const std::string& folder) {
+    const std::string plist = folder + "/sheet.plist";
+    if (PlatformLink::addSpriteSheet(plist)) return;
+    const std::string found = FileUtils::instance().fullPathForFilename(plist);
+    if (found.empty()) {
+        halt(format("the sprite sheet %s is missing (looked under %s)", plist.c_str(),
+                    FileUtils::instance().assetRoot().c_str()));
+    }
+    halt(format("the sprite sheet %s or its picture is broken", found.c_str()));
+}
+
+void initTackloDerava() {
+    Director::instance().setDisplayStats(false);
+    g_system = new SystemANDROID();
+    GLView* view = Director::instance().getOpenGLView();
+    useArtFolder(chooseArtFolder(g_system->renderWidth(), g_system->renderHeight(), view->getDpi()));
+    stopOnMissingAssets();
+    makeGlobalObjects();
+    loadFirstSheets();
+}
+
+void closeTackloDerava() {
+    if (g_state && g_startMenu) g_state->writeStateFile();
+}
+
+void quitTackloDerava() {
+    closeTackloDerava();
+    Director::instance().end();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs() {
+    GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director& director = Director::instance();
+    if (!director.getOpenGLView()) director.setOpenGLView(GLView::create(kViewName));
+    director.setAnimationInterval(kFrameInterval);
+    initTackloDerava();
+    listenForQuitShortcut();
+    director.runWithScene(SplashMenu::createScene());
+    return true;
+}
+
+void AppDelegate::listenForQuitShortcut() {
+    EventListenerKeyboard* listener = EventListenerKeyboard::create();
+    auto ctrlDown = std::make_shared<bool>(false);
+    listener->onKeyPressed = [ctrlDown](KeyCode key, Event*) {
+        if (key == KeyCode::KEY_CTRL) *ctrlDown = true;
+        if (key == KeyCode::KEY_Q && *ctrlDown) quitTackloDerava();
+    };
+    listener->onKeyReleased = [ctrlDown](KeyCode key, Event*) {
+        if (key == KeyCode::KEY_CTRL) *ctrlDown = false;
+    };
+    Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(listener, kQuitShortcutPriority);
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director& director = Director::instance();
+    director.stopAnimation();
+    director.pause();
+    closeTackloDerava();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director& director = Director::instance();
+    director.startAnimation();
+    director.resume();
+    if (g_state) g_state->m_resumeCount += 1;
+}
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height) {
+    GLView* view = Director::instance().getOpenGLView();
+    if (width <= 0 || height <= 0 || !view || !g_system) return;
+    const Size frame = view->getFrameSize();
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    if (frame.width == w && frame.height == h) return;
+    view->setFrameSize(w, h);
+    const ResolutionPolicy policy = view->getResolutionPolicy();
+    view->setDesignResolutionSize(w, h, policy == ResolutionPolicy::UNKNOWN ? ResolutionPolicy::SHOW_ALL : policy);
+    g_system->m_screenChanged = true;
+}

@@ -1,0 +1,33 @@
+// The desktop program's command line: what the player (or a test) asked for, or why the
+// command line was refused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramOptions {
+    enum class Action { Run, Help, Version, Refused };
+
+    Action action = Action::Run;
+    std::string error;       // why the command line was refused
+    bool fullscreen = false;
+    int width = 0;           // 0 x 0: the program chooses
+    int height = 0;
+    std::string dataDir;     // empty: the platform's per-user data directory
+    bool offscreen = false;
+    std::string script;
+};
+
+// Reads the arguments after the program name.
+[[nodiscard]] ProgramOptions parseProgramOptions(const std::vector<std::string>& args);
+
+// The usage text, for --help and after a refused command line.
+[[nodiscard]] std::string programUsage(const std::string& program);
+
+// Reads "WxH" with both sides from 1 to 16384; false for anything else.
+[[nodiscard]] bool parseWindowSize(const std::string& text, int& width, int& height);
+
+// The default window: phone-shaped (9:16) and portrait, as tall as fits in a usable display
+// area of displayWidth x displayHeight points (with room for window decorations), never larger
+// than 540 x 960. Without a known display area, 540 x 960.
+void defaultWindowSize(int displayWidth, int displayHeight, int& width, int& height);

@@ -1,0 +1,124 @@
+// The tacklo-blocks program: reads its options, finds its assets beside itself, and runs the
+// game in a window, or offscreen under a script.
+#include "app/AppDelegate.h"
+#include "app/GameScript.h"
+#include "app/GameVersion.h"
+#include "app/ProgramOptions.h"
+#include "platform/app/Headless.h"
+#include "platform/app/WindowBackend.h"
+#include "platform/files/FileUtils.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kScriptFailed = 1;
+constexpr int kTerminated = 128 + SIGTERM;
+constexpr int kOffscreenWidth = 720;
+constexpr int kOffscreenHeight = 1280;
+constexpr const char* kAssetFolderName = "tacklo-blocks";
+
+volatile std::sig_atomic_t s_stopRequest = 0;
+
+void requestStop(int) {
+    s_stopRequest = 1;
+}
+
+// Installed: <prefix>/bin/tacklo-blocks with <prefix>/share/tacklo-blocks. In the build tree:
+// build/tacklo-blocks with build/assets. TACKLO_ASSET_DIR, when set, wins over both.
+void findAssetsBesideProgram() {
+    if (const char* env = std::getenv("TACKLO_ASSET_DIR"); env != nullptr && *env != '\0') return;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
+    const std::filesystem::path dir = program.parent_path();
+    const std::filesystem::path installed = dir.parent_path() / "share" / kAssetFolderName;
+    if (std::filesystem::is_directory(installed, error)) {
+        FileUtils::instance().setAssetRoot(installed.string());
+    } else if (std::filesystem::is_directory(dir / "assets", error)) {
+        FileUtils::instance().setAssetRoot((dir / "assets").string());
+    }
+}
+
+bool useDataDir(const std::string& dir) {
+    if (dir.empty()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!std::filesystem::is_directory(dir, error)) {
+        std::fprintf(stderr, "tacklo-blocks: cannot use %s as the data directory\n", dir.c_str());
+        return false;
+    }
+    FileUtils::instance().setWritablePathOverride(std::filesystem::absolute(dir).string());
+    return true;
+}
+
+int runWindow(const ProgramOptions& options) {
+    WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    if (options.width > 0) {
+        window.width = options.width;
+        window.height = options.height;
+    } else {
+        int displayW = 0;
+        int displayH = 0;
+        if (!usableDisplaySize(displayW, displayH)) displayW = displayH = 0;
+        defaultWindowSize(displayW, displayH, window.width, window.height);
+    }
+    return runWindowed(startApplication(), window);
+}
+
+int runOffscreen(const ProgramOptions& options) {
+    std::string text;
+    if (!FileUtils::instance().getString(std::filesystem::absolute(options.script).string(), text)) {
+        std::fprintf(stderr, "tacklo-blocks: cannot read the script %s\n", options.script.c_str());
+        return kUsageError;
+    }
+    std::string error;
+    const std::vector<ScriptLine> lines = parseScript(text, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s:%s\n", options.script.c_str(), error.substr(5).c_str());
+        return kUsageError;
+    }
+    Headless::Options screen;
+    screen.width = options.width > 0 ? options.width : kOffscreenWidth;
+    screen.height = options.height > 0 ? options.height : kOffscreenHeight;
+    Headless headless(screen);
+    if (!headless.isReady() || !headless.launch(startApplication())) {
+        std::fprintf(stderr, "tacklo-blocks: the offscreen screen cannot be made\n");
+        return kScriptFailed;
+    }
+    std::signal(SIGTERM, requestStop);
+    const ScriptOutcome outcome = runScript(headless, lines, FileUtils::instance().writablePath(), &s_stopRequest);
+    if (outcome.ok) return 0;
+    std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), outcome.line, outcome.message.c_str());
+    return outcome.terminated ? kTerminated : kScriptFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ProgramOptions options = parseProgramOptions(args);
+    switch (options.action) {
+    case ProgramOptions::Action::Help:
+        std::fputs(programUsage("tacklo-blocks").c_str(), stdout);
+        return 0;
+    case ProgramOptions::Action::Version:
+        std::printf("tacklo-blocks %s\n", kGameVersion);
+        return 0;
+    case ProgramOptions::Action::Refused:
+        std::fprintf(stderr, "tacklo-blocks: %s\n\n%s", options.error.c_str(), programUsage("tacklo-blocks").c_str());
+        return kUsageError;
+    case ProgramOptions::Action::Run:
+        break;
+    }
+    if (!useDataDir(options.dataDir)) return kUsageError;
+    findAssetsBesideProgram();
+    return options.offscreen ? runOffscreen(options) : runWindow(options);
+}

@@ -1,0 +1,250 @@
+// The splash screen; see SplashMenu.h.
+#include "screens/SplashMenu.h"
+
+#include "app/AppDelegate.h"
+#include "app/System.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionScene.h"
+#include "play/PlayScene.h"
+#include "progress/State.h"
+#include "screens/DiffMenu.h"
+#include "screens/GDPRMenuLayer.h"
+#include "screens/HelloWorld.h"
+#include "screens/PickerMenu.h"
+#include "screens/WebAddresses.h"
+#include "ui/TButton.h"
+#include "ui/TSprite.h"
+#include "ui/VantleText.h"
+
+#include <algorithm>
+
+SplashMenu* g_SplashMenu = nullptr;
+
+namespace {
+
+constexpr const char* kClick = "ping2_50.mp3";
+constexpr const char* kButtonFrame = "menu-button-big";
+constexpr const char* kCopyright = "\u00a9 2026 Quorvel";
+constexpr float kButtonShareLandscape = 0.2f;
+constexpr float kButtonSharePortrait = 0.4f;
+constexpr float kReadyHeight = 0.2f;
+constexpr float kLinkSize = 0.048f;
+constexpr float kLinkMargin = 5.0f;
+constexpr std::uint8_t kDimmed = 128;
+constexpr float kTransition = 0.25f;
+// Above the splash's menu, so that the dialog covers the ready button.
+constexpr int kDialogZ = 2;
+const Color4B kLinkColour{0, 0, 255, 255};
+const Color4B kCopyrightColour{255, 255, 255, 255};
+const Color4B kCopyrightOutline{0, 0, 60, 160};
+
+void clickSound() {
+    g_system->playSFX(kClick, 0, 1.0f, false);
+}
+
+float linkFontSize() {
+    return kLinkSize * std::min(g_system->renderWidth(), g_system->renderHeight());
+}
+
+}  // namespace
+
+Scene* SplashMenu::createScene() {
+    Scene* scene = Scene::create();
+    SplashMenu* layer = create();
+    if (!layer) return scene;
+    g_SplashMenu = layer;
+    scene->addChild(layer);
+    return scene;
+}
+
+SplashMenu* SplashMenu::create() {
+    return createNode<SplashMenu>();
+}
+
+SplashMenu::~SplashMenu() {
+    if (g_SplashMenu == this) g_SplashMenu = nullptr;
+}
+
+bool SplashMenu::init() {
+    render();
+    return true;
+}
+
+void SplashMenu::render() {
+    addPicture();
+    fixButtonScale();
+    addReadyButton();
+    addPrivacyLink();
+    addCopyright();
+    m_landscape = g_system->isLandscape();
+}
+
+void SplashMenu::addPicture() {
+    TSprite* picture = TSprite::create(g_system->isLandscape() ? "splash-landscape" : "splash");
+    if (!picture) return;
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const Size size = picture->getContentSize();
+    picture->setScale(w / size.width, h / size.height);
+    picture->setAnchorPoint({0.5f, 0.5f});
+    picture->setPosition(w / 2.0f, h / 2.0f);
+    addChild(picture);
+}
+
+void SplashMenu::fixButtonScale() {
+    TButton* measure = TButton::create(kButtonFrame, "play", false, 0.0f, false, false);
+    if (!measure) return;
+    const float share = g_system->isLandscape() ? kButtonShareLandscape : kButtonSharePortrait;
+    setButtonScale(share * g_system->renderWidth() / measure->getContentSize().width);
+}
+
+void SplashMenu::addReadyButton() {
+    m_readyButton = TButton::create(kButtonFrame, g_state->m_inLevel ? "continue" : "ready", true, 0.0f, false, false);
+    if (!m_readyButton) return;
+    m_readyButton->setName(kReadyName);
+    m_readyButton->setAnchorPoint({0.5f, 0.5f});
+    m_readyButton->setPosition(g_system->originX() + g_system->renderWidth() / 2.0f,
+                               kReadyHeight * g_system->renderHeight());
+    m_readyButton->setCallback([this](Ref* sender) { readyCallback(sender); });
+    m_readyButton->setEnabled(m_sheetsLoaded);
+    m_readyButton->setScale(buttonScale());
+    if (g_state->m_fileLoaded) {
+        m_readyButton->setOpacity(kDimmed);
+        m_readyAllowed = true;
+    } else {
+        m_readyButton->setVisible(false);
+    }
+    m_menu->addChild(m_readyButton);
+}
+
+void SplashMenu::addPrivacyLink() {
+    const float s = linkFontSize();
+    m_privacyLabel = Label::createWithTTF("Privacy Policy", "arial.ttf", s);
+    if (!m_privacyLabel) return;
+    m_privacyLabel->setAnchorPoint({1.0f, 0.0f});
+    m_privacyLabel->setAlignment(Label::HAlign::RIGHT, Label::VAlign::CENTER);
+    m_privacyLabel->setTextColor(kLinkColour);
+    m_privacyItem = MenuItemLabel::create(m_privacyLabel, [this](Ref* sender) { gdprURLCallback(sender); });
+    m_privacyItem->setName("privacy");
+    m_privacyItem->setAnchorPoint({1.0f, 0.0f});
+    m_privacyItem->setEnabled(true);
+    m_privacyItem->setPosition(g_system->renderWidth() - kLinkMargin, s);
+    m_menu->addChild(m_privacyItem);
+}
+
+void SplashMenu::addCopyright() {
+    const float s = linkFontSize();
+    m_copyrightLabel = Label::createWithTTF(kCopyright, "arial.ttf", s);
+    if (!m_copyrightLabel) return;
+    m_copyrightLabel->setName("copyright");
+    m_copyrightLabel->setAnchorPoint({0.0f, 0.0f});
+    m_copyrightLabel->setTextColor(kCopyrightColour);
+    m_copyrightLabel->enableOutline(kCopyrightOutline, std::max(1, static_cast<int>(0.08f * s)));
+    m_copyrightLabel->setPosition(g_system->originX() + kLinkMargin, s);
+    addChild(m_copyrightLabel);
+}
+
+void SplashMenu::update(float) {
+    updateMousePointer();
+    if (!m_sheetsLoaded) loadSheets();
+    enableReadyWhenAllowed();
+    rebuildIfTurned();
+}
+
+void SplashMenu::loadSheets() {
+    for (const char* sheet : kSheets) loadSpriteSheetOrStop(sheet);
+    m_sheetsLoaded = true;
+    if (g_system->needsAgeSet()) buildGDPR();
+}
+
+void SplashMenu::enableReadyWhenAllowed() {
+    if (!m_readyButton) return;
+    if ((m_readyAllowed && !m_readyButton->isEnabled()) || !g_system->needsAgeSet()) {
+        m_readyButton->setEnabled(true);
+        m_readyButton->setVisible(true);
+        m_readyButton->setOpacity(255);
+    }
+}
+
+void SplashMenu::rebuildIfTurned() {
+    if (m_landscape == g_system->isLandscape()) return;
+    // The dialog goes with the wipe (and clears g_GDPRLayer as it goes), so ask first.
+    const bool dialogWasOpen = g_GDPRLayer != nullptr;
+    g_system->m_screenChanged = false;
+    wipe();
+    addMenu();
+    render();
+    if (dialogWasOpen && g_system->needsAgeSet()) buildGDPR();
+}
+
+void SplashMenu::readyCallback(Ref*) {
+    clickSound();
+    if (!g_system->isEU() || g_state->m_consent) g_system->initAds();
+    if (!g_state->m_inLevel) {
+        openMainMenu();
+    } else {
+        resumePuzzle();
+    }
+}
+
+void SplashMenu::openMainMenu() {
+    Scene* menu = HelloWorld::createScene();
+    if (g_startMenu) g_startMenu->returnReset();
+    Director::instance().pushScene(TransitionSlideInR::create(kTransition, menu));
+}
+
+void SplashMenu::resumePuzzle() {
+    // Whoever backs out of the puzzle all the way comes back to a splash that reads "ready".
+    if (m_readyButton) {
+        if (auto* caption = m_readyButton->getChildByName<Label>(TButton::kCaptionName)) {
+            caption->setString(g_text->findString("ready"));
+        }
+    }
+    Director& director = Director::instance();
+    director.pushScene(HelloWorld::createScene());
+    director.pushScene(DiffMenu::createScene());
+    director.pushScene(PickerMenu::createScene());
+    PlayScene::restoreGame();
+}
+
+void SplashMenu::gdprURLCallback(Ref*) {
+    clickSound();
+    g_system->launchURL(WebAddresses::kPrivacyPolicy);
+}
+
+void SplashMenu::menuCloseCallback(Ref*) {
+    clickSound();
+    quitTackloDerava();
+}
+
+void SplashMenu::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_BACK) menuCloseCallback(this);
+}
+
+void SplashMenu::buildGDPR() {
+    Scene* dialog = GDPRMenuLayer::createScene(false);
+    if (!dialog) return;
+    dialog->setName(kGDPRName);
+    if (m_readyButton) m_readyButton->setVisible(false);
+    addChild(dialog, kDialogZ);
+    m_menu->setEnabled(false);
+}
+
+void SplashMenu::returnFromGDPR() {
+    m_readyAllowed = true;
+    m_menu->setEnabled(true);
+    if (m_readyButton) m_readyButton->setVisible(true);
+    // The dialog calls this from its own button, so it must outlive the call: the frame's
+    // autorelease pool lets it go once the touch has been handled.
+    if (Node* dialog = getChildByName(kGDPRName)) {
+        dialog->retain();
+        dialog->autorelease();
+        removeChild(dialog, true);
+    }
+    g_GDPRLayer = nullptr;
+    g_state->writeStateFile();
+}
