@@ -58,19 +58,24 @@ void removeLeftoverTemporaries(const std::string& path) {
   }
 }
 
-// Moves an unusable progress file aside under a free name, so that no write ever destroys
-// progress a player might still recover by hand.
-bool keepRejectedFile(const std::string& path) {
+// Moves a progress file aside under a free name (path + suffix, then -2, -3, ...), so that no
+// write ever destroys progress a player might still recover by hand. The rename keeps it byte
+// for byte.
+bool keepFileAside(const std::string& path, const char* suffix) {
   FileUtils& files = FileUtils::instance();
   if (!files.isFileExist(path)) return true;
-  std::string target = path + ".rejected";
+  std::string target = path + suffix;
   for (int n = 2; files.isFileExist(target); ++n) {
     if (n > 999) return false;
-    target = path + ".rejected-" + std::to_string(n);
+    target = path + suffix + "-" + std::to_string(n);
   }
   if (!files.renameFile(path, target)) return false;
-  std::printf("progress: kept the unusable file as %s\n", target.c_str());
+  std::printf("progress: kept the file as it was found as %s\n", target.c_str());
   return true;
+}
+
+int32_t saturatingAdd(int32_t value, int64_t delta, int64_t lo, int64_t hi) {
+  return static_cast<int32_t>(std::clamp(static_cast<int64_t>(value) + delta, lo, hi));
 }
 
 int32_t readInt32(const uint8_t* p) {
@@ -118,26 +123,42 @@ void State::readStateFile() {
   std::string path = internalStatePath();
   bool exists = !path.empty() && FileUtils::instance().isFileExist(path);
   m_fileLoaded = exists && loadStateFile(path);
-  if (exists && !m_fileLoaded) m_rejectedInternal = path;
+  if (exists) noteFileToKeep(m_keepInternal, path, m_fileLoaded);
 }
 
 void State::readAndroidExternalStateFile() {
   std::string path = externalStatePath();
   bool loaded = !path.empty() && loadStateFile(path);
-  if (!loaded && !path.empty() && FileUtils::instance().isFileExist(path)) m_rejectedExternal = path;
+  if (!path.empty() && FileUtils::instance().isFileExist(path)) noteFileToKeep(m_keepExternal, path, loaded);
   m_inLevel = 0;
   m_fileLoaded = loaded;
 }
 
+void State::noteFileToKeep(KeepAside& keep, const std::string& path, bool loaded) const {
+  if (!loaded) {
+    keep = {path, ".rejected"};
+  } else if (m_lastLoadRepaired) {
+    keep = {path, ".original"};
+  }
+}
+
 bool State::loadStateFile(const std::string& path) {
+  m_lastLoadRepaired = false;
   std::vector<uint8_t> bytes;
-  if (!FileUtils::instance().getData(path, bytes) || bytes.empty()) return false;
-  StateFileResult result = decodeStateFile(bytes.data(), bytes.size(), *this);
-  if (!result.ok()) {
-    std::printf("progress: %s not loaded: %s (%s)\n", path.c_str(), describe(result.error), result.field);
+  if (!FileUtils::instance().getData(path, bytes)) {
+    std::printf("progress: %s could not be read\n", path.c_str());
     return false;
   }
-  m_launchCount += 1;
+  StateFileResult result = decodeStateFile(bytes.data(), bytes.size(), *this);
+  if (!result.ok()) {
+    std::printf("progress: %s is not a progress file (%s); starting fresh\n", path.c_str(), describe(result.error));
+    return false;
+  }
+  for (const FieldReset& reset : result.resets) {
+    std::printf("progress: %s: %s is out of range, reset to its default\n", path.c_str(), describe(reset).c_str());
+  }
+  m_lastLoadRepaired = !result.resets.empty();
+  m_launchCount = saturatingAdd(m_launchCount, 1, 0, INT32_MAX);
   return true;
 }
 
@@ -149,14 +170,14 @@ bool State::writeStateFile() {
 }
 
 bool State::writeBytes(const std::string& path, const uint8_t* bytes, size_t size) {
-  std::string& rejected = path == m_rejectedInternal ? m_rejectedInternal : m_rejectedExternal;
-  if (!rejected.empty() && rejected == path) {
-    // The player's progress matters more than the copy of a file we could not use: when it
+  KeepAside& keep = path == m_keepInternal.path ? m_keepInternal : m_keepExternal;
+  if (!keep.path.empty() && keep.path == path) {
+    // The player's progress matters more than the copy of a file as it was found: when it
     // cannot be kept aside, saving goes on over it.
-    if (!keepRejectedFile(path)) {
-      std::printf("progress: could not keep the unusable %s aside; saving over it\n", path.c_str());
+    if (!keepFileAside(path, keep.suffix)) {
+      std::printf("progress: could not keep %s aside as it was found; saving over it\n", path.c_str());
     }
-    rejected.clear();
+    keep = {};
   }
   FileUtils::SafeWriteResult result;
   if (FileUtils::instance().writeDataSafely(path, bytes, size, &result)) return true;
@@ -215,7 +236,10 @@ void State::setPlayingQVRLevel(int puzzle) {
 
 bool State::hasFinishedLevelPreviously(int puzzle) { return m_records[puzzle].completed != 0; }
 bool State::hasFinishedCurrentlyPlayedLevelPreviously() { return hasFinishedLevelPreviously(m_playingPuzzle); }
-void State::incTimesPlayed() { m_records[m_playingPuzzle].timesPlayed += 1; }
+void State::incTimesPlayed() {
+  int32_t& times = m_records[m_playingPuzzle].timesPlayed;
+  times = saturatingAdd(times, 1, 0, INT32_MAX);
+}
 int State::giveTimesPlayed() { return m_records[m_playingPuzzle].timesPlayed; }
 
 int State::getPlayingLevel() const { return m_playingLevel[currentDifficulty()]; }
@@ -240,21 +264,26 @@ void State::incPlayingLevel() {
   m_playingLevel[d] += 1;
   if (m_pickedBonus[d]) return;
   // The advance happens on reaching index 99, so the next-puzzle button moves on from the
-  // 99th puzzle; the 100th (index 99) is only reached from the picker.
+  // 99th puzzle; the 100th (index 99) is only reached from the picker. The next difficulty
+  // starts at its first regular puzzle, whatever was picked there last.
   if (m_playingLevel[d] == 99) {
     d = (d + 1) % kDifficultyCount;
     m_curDifficulty = d;
     m_playingLevel[d] = 0;
+    m_pickedBonus[d] = 0;
   }
 }
 
-void State::openAllowedLevels() { m_allowedLevels[currentDifficulty()] += 1; }
+void State::openAllowedLevels() {
+  int32_t& open = m_allowedLevels[currentDifficulty()];
+  open = saturatingAdd(open, 1, 0, kCounterLimit);
+}
 
 int State::calcNewBonusLevels() {
   int d = currentDifficulty();
   int before = m_bonusLevels[d];
   int completed = giveTotalCompletedCurrentDifficulty();
-  if (completed / 5 > before) {
+  if (completed / 5 > before && before < kBonusPuzzleCount) {
     m_bonusLevels[d] += 1;
     m_bonusReset[d] = 0;
   }
@@ -298,14 +327,15 @@ int State::givePerfectGoldTotal() const {
 
 void State::adjustLockouts() {
   for (int i = 0; i <= kLevelPuzzleCount; ++i) {
-    if (m_records[i].lockout != 0 && i != m_playingPuzzle) m_records[i].lockout -= 1;
+    int32_t& lockout = m_records[i].lockout;
+    if (lockout != 0 && i != m_playingPuzzle) lockout = saturatingAdd(lockout, -1, 0, kMaxLockout);
   }
 }
 
 bool State::checkIfRateTime(int ms) {
   if (m_rated) return false;
-  int diff = m_rateCountdown - ms;
-  m_rateCountdown = m_rateCountdown < ms ? 720000 : diff;
+  const int64_t diff = static_cast<int64_t>(m_rateCountdown) - ms;
+  m_rateCountdown = diff < 0 ? 720000 : saturatingAdd(m_rateCountdown, -static_cast<int64_t>(ms), 0, INT32_MAX);
   return diff < 0;
 }
 
@@ -317,8 +347,8 @@ void State::setNagDifficulty(int difficulty) {
   m_nagCount = 0;
 }
 
-void State::incBombs() { m_bombs += 1; }
-void State::decBombs() { m_bombs -= 1; }
+void State::incBombs() { m_bombs = saturatingAdd(m_bombs, 1, 0, kCounterLimit); }
+void State::decBombs() { m_bombs = saturatingAdd(m_bombs, -1, 0, kCounterLimit); }
 int State::numBombs() const { return m_bombs; }
 
 void State::incBackground() {
@@ -333,6 +363,9 @@ std::string State::giveBackdropName() {
 }
 
 void State::resetSessionTime() { m_runStart = g_system->getMillis(); }
-void State::updateTotalTime() { m_totalTime += g_system->getMillis() - m_runStart; }
+void State::updateTotalTime() {
+  const int64_t played = static_cast<int64_t>(g_system->getMillis()) - m_runStart;
+  m_totalTime = saturatingAdd(m_totalTime, std::max<int64_t>(played, 0), 0, INT32_MAX);
+}
 int State::giveSessionTime() const { return g_system->getMillis() - m_runStart; }
 int State::giveTotalTime() const { return m_totalTime; }

@@ -101,9 +101,16 @@ class State : public ProgressRecord {
   [[nodiscard]] int currentDifficulty() const;
   [[nodiscard]] bool writeBytes(const std::string& path, const uint8_t* bytes, size_t size);
 
-  // Files found unusable at start, moved aside before the first write replaces them.
-  std::string m_rejectedInternal;
-  std::string m_rejectedExternal;
+  // A file found at start that is kept aside, as it was, before the first write replaces it:
+  // ".rejected" when it was no progress file, ".original" when fields of it were reset.
+  struct KeepAside {
+    std::string path;
+    const char* suffix = "";
+  };
+  void noteFileToKeep(KeepAside& keep, const std::string& path, bool loaded) const;
+  KeepAside m_keepInternal;
+  KeepAside m_keepExternal;
+  bool m_lastLoadRepaired = false;
   int m_lastSaveError = 0;
 };
 

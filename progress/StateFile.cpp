@@ -1,7 +1,9 @@
 // Field-by-field codec of the progress file; see StateFile.h.
 #include "progress/StateFile.h"
 
-#include <memory>
+#include "progress/Achievement.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -114,67 +116,105 @@ void visitFile(Io& io, int32_t& version, Record& s) {
   io.u8(s.m_consent);
 }
 
-// The most open puzzles a difficulty can reach: four at the start and one for each first
-// completion of its 100 normal and 20 bonus puzzles.
-constexpr int32_t kMaxAllowedLevels = 4 + 100 + 20;
+// Information alerts 0..18 have texts and so shown-flags that are read.
+constexpr int kShownAlertCount = 19;
 
-class Checker {
+// Resets fields outside what the game can produce, one log entry each.
+class Sanitizer {
  public:
-  bool flag(const char* name, uint8_t v) { return range(name, v, 0, 1); }
-  bool range(const char* name, int32_t v, int32_t lo, int32_t hi) {
-    if (m_failed == nullptr && (v < lo || v > hi)) m_failed = name;
-    return m_failed == nullptr;
+  explicit Sanitizer(std::vector<FieldReset>& resets) : m_resets(resets) {}
+
+  template <class T>
+  void range(const char* name, int index, T& v, int64_t lo, int64_t hi, T fallback) {
+    const int64_t value = static_cast<int64_t>(v);
+    if (value >= lo && value <= hi) return;
+    m_resets.push_back({name, index, value});
+    v = fallback;
   }
-  template <size_t N>
-  void flags(const char* name, const uint8_t (&v)[N]) {
-    for (uint8_t b : v) flag(name, b);
-  }
-  [[nodiscard]] const char* failed() const { return m_failed; }
+  void flag(const char* name, int index, uint8_t& v, uint8_t fallback) { range(name, index, v, 0, 1, fallback); }
 
  private:
-  const char* m_failed = nullptr;
+  std::vector<FieldReset>& m_resets;
 };
 
-void checkRecord(Checker& c, const LevelInfo& r) {
-  c.flag("record completed", r.completed);
-  c.flag("record gemFound", r.gemFound);
-  c.flag("record frogFound", r.frogFound);
-  c.flag("record ladybirdFound", r.ladybirdFound);
-  c.flag("record moleFound", r.moleFound);
-  c.flag("record butterflyCaught", r.butterflyCaught);
-  c.flag("record perfect", r.perfect);
-  c.flag("record resetBest", r.resetBest);
-  c.range("record medal", r.medal, MEDAL_NONE, MEDAL_GOLD);
-  c.range("record category", r.category, -1, 5);
+// The first field of a puzzle record the game could not have written, or null.
+const char* badRecordField(const LevelInfo& r, int64_t& value) {
+  struct Check {
+    const char* name;
+    int64_t v, lo, hi;
+  };
+  const Check checks[] = {
+      {"bestMoves", r.bestMoves, 0, INT32_MAX},
+      {"timesPlayed", r.timesPlayed, 0, INT32_MAX},
+      {"completed", r.completed, 0, 1},
+      {"medal", r.medal, MEDAL_NONE, MEDAL_GOLD},
+      {"gemFound", r.gemFound, 0, 1},
+      {"category", r.category, -1, 5},
+      {"frogFound", r.frogFound, 0, 1},
+      {"ladybirdFound", r.ladybirdFound, 0, 1},
+      {"moleFound", r.moleFound, 0, 1},
+      {"butterflyCaught", r.butterflyCaught, 0, 1},
+      {"perfect", r.perfect, 0, 1},
+      {"lockout", r.lockout, 0, kMaxLockout},
+      {"resetBest", r.resetBest, 0, 1},
+  };
+  for (const Check& c : checks) {
+    if (c.v < c.lo || c.v > c.hi) {
+      value = c.v;
+      return c.name;
+    }
+  }
+  return nullptr;
 }
 
-const char* firstBadValue(const ProgressRecord& s) {
-  Checker c;
-  c.flag("m_inLevel", s.m_inLevel);
-  c.range("m_curDifficulty", s.m_curDifficulty, 0, kDifficultyCount - 1);
-  c.range("m_playingPuzzle", s.m_playingPuzzle, 0, kLevelPuzzleCount);
-  for (int d = 0; d < kDifficultyCount; ++d) {
-    c.range("m_allowedLevels", s.m_allowedLevels[d], 0, kMaxAllowedLevels);
-    c.range("m_bonusLevels", s.m_bonusLevels[d], 0, 20);
-    c.flag("m_pickedBonus", s.m_pickedBonus[d]);
-    c.range("m_playingLevel", s.m_playingLevel[d], 0, s.m_pickedBonus[d] ? 19 : 99);
+// Only the records of puzzles 0..600 are ever read; the others are carried as they are.
+void resetBadRecords(ProgressRecord& s, std::vector<FieldReset>& resets) {
+  for (int i = 0; i <= kLevelPuzzleCount; ++i) {
+    int64_t value = 0;
+    if (const char* field = badRecordField(s.m_records[i], value)) {
+      resets.push_back({field, i, value, true});
+      s.m_records[i] = LevelInfo{};
+    }
   }
-  for (const LevelInfo& r : s.m_records) checkRecord(c, r);
-  c.flag("m_rated", s.m_rated);
-  c.flag("m_musicOn", s.m_musicOn);
-  c.flag("m_sfxOn", s.m_sfxOn);
-  c.flag("m_voiceOn", s.m_voiceOn);
-  c.flag("m_creaturesOn", s.m_creaturesOn);
-  c.flag("m_maleVoice", s.m_maleVoice);
-  c.flag("m_portrait", s.m_portrait);
-  c.flag("m_consent", s.m_consent);
-  c.range("m_background", s.m_background, 0, 11);
-  c.flags("m_achievements", s.m_achievements);
-  c.flags("m_infoShown", s.m_infoShown);
-  c.range("m_lastMedal", s.m_lastMedal, -1, MEDAL_GOLD);
-  c.range("m_lastLevel", s.m_lastLevel, -1, 99);
-  c.range("m_nagDifficulty", s.m_nagDifficulty, -1, kDifficultyCount - 1);
-  return c.failed();
+}
+
+// Fields no rule reads are not checked: m_portrait (recomputed at every start), m_nagCount,
+// m_bonusReset, achievement slots past the last achievement and the shown-flag of alert 19,
+// which has no text.
+void resetBadFields(ProgressRecord& s, std::vector<FieldReset>& resets) {
+  const ProgressRecord fresh;
+  Sanitizer c(resets);
+  c.flag("m_inLevel", -1, s.m_inLevel, fresh.m_inLevel);
+  c.range("m_curDifficulty", -1, s.m_curDifficulty, 0, kDifficultyCount - 1, fresh.m_curDifficulty);
+  c.range("m_playingPuzzle", -1, s.m_playingPuzzle, 0, kLevelPuzzleCount, fresh.m_playingPuzzle);
+  for (int d = 0; d < kDifficultyCount; ++d) {
+    c.range("m_allowedLevels", d, s.m_allowedLevels[d], 0, kCounterLimit, fresh.m_allowedLevels[d]);
+    c.range("m_bonusLevels", d, s.m_bonusLevels[d], 0, kBonusPuzzleCount, fresh.m_bonusLevels[d]);
+    c.flag("m_pickedBonus", d, s.m_pickedBonus[d], fresh.m_pickedBonus[d]);
+    c.range("m_playingLevel", d, s.m_playingLevel[d], 0, s.m_pickedBonus[d] ? kBonusPuzzleCount - 1 : 99,
+            fresh.m_playingLevel[d]);
+  }
+  c.range("m_launchCount", -1, s.m_launchCount, 0, INT32_MAX, fresh.m_launchCount);
+  c.flag("m_musicOn", -1, s.m_musicOn, fresh.m_musicOn);
+  c.flag("m_sfxOn", -1, s.m_sfxOn, fresh.m_sfxOn);
+  c.range("m_background", -1, s.m_background, 0, 11, fresh.m_background);
+  c.range("m_totalTime", -1, s.m_totalTime, 0, INT32_MAX, fresh.m_totalTime);
+  c.range("m_hints", -1, s.m_hints, 0, kCounterLimit, fresh.m_hints);
+  c.range("m_bombs", -1, s.m_bombs, 0, kCounterLimit, fresh.m_bombs);
+  c.range("m_credits", -1, s.m_credits, 0, kCounterLimit, fresh.m_credits);
+  c.range("m_creaturesFound", -1, s.m_creaturesFound, 0, kCounterLimit, fresh.m_creaturesFound);
+  for (int a = 0; a < ACH_COUNT; ++a) c.flag("m_achievements", a, s.m_achievements[a], 0);
+  c.range("m_lastLevel", -1, s.m_lastLevel, -1, INT32_MAX, fresh.m_lastLevel);
+  c.range("m_lastMedal", -1, s.m_lastMedal, -1, MEDAL_GOLD, fresh.m_lastMedal);
+  c.range("m_medalStreak", -1, s.m_medalStreak, 0, kCounterLimit, fresh.m_medalStreak);
+  for (int i = 0; i < kShownAlertCount; ++i) c.flag("m_infoShown", i, s.m_infoShown[i], 0);
+  c.flag("m_voiceOn", -1, s.m_voiceOn, fresh.m_voiceOn);
+  c.flag("m_maleVoice", -1, s.m_maleVoice, fresh.m_maleVoice);
+  c.flag("m_creaturesOn", -1, s.m_creaturesOn, fresh.m_creaturesOn);
+  c.flag("m_rated", -1, s.m_rated, fresh.m_rated);
+  c.range("m_rateCountdown", -1, s.m_rateCountdown, 0, INT32_MAX, fresh.m_rateCountdown);
+  c.range("m_nagDifficulty", -1, s.m_nagDifficulty, -1, kDifficultyCount - 1, fresh.m_nagDifficulty);
+  c.flag("m_consent", -1, s.m_consent, fresh.m_consent);
 }
 
 }  // namespace
@@ -185,21 +225,38 @@ void encodeStateFile(const ProgressRecord& record, uint8_t* out) {
   visitFile(w, version, record);
 }
 
+std::vector<FieldReset> resetFieldsOutOfRange(ProgressRecord& record) {
+  std::vector<FieldReset> resets;
+  resetBadFields(record, resets);
+  resetBadRecords(record, resets);
+  return resets;
+}
+
 StateFileResult decodeStateFile(const uint8_t* bytes, size_t size, ProgressRecord& record) {
-  if (bytes == nullptr || size == 0) return {StateFileError::Empty, ""};
-  if (size < 4) return {StateFileError::WrongSize, "size"};
+  StateFileResult result;
+  if (bytes == nullptr || size == 0) {
+    result.error = StateFileError::Empty;
+    return result;
+  }
+  if (size < 4) {
+    result.error = StateFileError::WrongSize;
+    return result;
+  }
   Reader versionReader(bytes);
   int32_t version = 0;
   versionReader.i32(version);
-  if (version != kStateFileVersion) return {StateFileError::WrongVersion, "version"};
-  if (size != kStateFileSize) return {StateFileError::WrongSize, "size"};
-
-  auto decoded = std::make_unique<ProgressRecord>(record);
+  if (version != kStateFileVersion) {
+    result.error = StateFileError::WrongVersion;
+    return result;
+  }
+  if (size != kStateFileSize) {
+    result.error = StateFileError::WrongSize;
+    return result;
+  }
   Reader r(bytes);
-  visitFile(r, version, *decoded);
-  if (const char* bad = firstBadValue(*decoded)) return {StateFileError::BadValue, bad};
-  record = *decoded;
-  return {};
+  visitFile(r, version, record);
+  result.resets = resetFieldsOutOfRange(record);
+  return result;
 }
 
 const char* describe(StateFileError error) {
@@ -208,7 +265,15 @@ const char* describe(StateFileError error) {
     case StateFileError::Empty: return "empty or missing";
     case StateFileError::WrongSize: return "wrong size";
     case StateFileError::WrongVersion: return "wrong version";
-    case StateFileError::BadValue: return "value out of range";
   }
   return "unknown";
+}
+
+std::string describe(const FieldReset& reset) {
+  std::string text = reset.field;
+  if (reset.index >= 0) {
+    text = reset.inRecord ? "record " + std::to_string(reset.index) + " " + text
+                          : text + "[" + std::to_string(reset.index) + "]";
+  }
+  return text + " = " + std::to_string(reset.value);
 }

@@ -11,6 +11,7 @@ const char* saveFailureTextKey(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return "saveFailedDiskFull";
     case EACCES:
     case EPERM:

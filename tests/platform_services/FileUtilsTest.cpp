@@ -2,16 +2,21 @@
 // crash-safe replacement and the writable directory.
 #include "platform/files/FileUtils.h"
 
+#include "FaultyFileCalls.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +125,80 @@ TEST_F(FileUtilsTest, SafeWriteThatFailsHalfWayKeepsTheOldFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(m_dir.read("state.bin"), "old contents");
     EXPECT_EQ(files().listDirectory(m_dir.path()), std::vector<std::string>{"state.bin"});
+}
+
+struct StepFault {
+    const char* what;
+    Fault fault;
+    int error;
+    FileUtils::SafeWriteStep step;
+    int reported;  // the errno the caller hears
+    bool replaced;
+};
+
+class SafeWriteFaultTest : public FileUtilsTest, public ::testing::WithParamInterface<StepFault> {};
+
+// Whatever step fails, the save says so with the reason, no temporary file is left behind, and
+// the file on disk is whole: the old one, or the new one once the rename went through.
+TEST_P(SafeWriteFaultTest, LeavesAWholeFileAndReportsTheFailure) {
+    const StepFault& f = GetParam();
+    const std::string path = m_dir.path() + "state.bin";
+    m_dir.write("state.bin", "old contents");
+    const std::string data(8192, 'n');
+    FileUtils::SafeWriteResult result;
+    bool written = true;
+    {
+        InjectFault inject(f.fault, f.error, data.size() / 2);
+        written = files().writeDataSafely(path, data.data(), data.size(), &result);
+    }
+    EXPECT_FALSE(written) << f.what;
+    EXPECT_EQ(result.failedStep, f.step) << f.what;
+    EXPECT_EQ(result.error, f.reported) << f.what;
+    EXPECT_EQ(result.replaced, f.replaced) << f.what;
+    EXPECT_EQ(m_dir.read("state.bin"), f.replaced ? data : "old contents") << f.what;
+    EXPECT_EQ(files().listDirectory(m_dir.path()), std::vector<std::string>{"state.bin"}) << f.what;
+}
+
+using Step = FileUtils::SafeWriteStep;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SafeWriteFaultTest,
+    ::testing::Values(StepFault{"read-only directory", Fault::CreateTemp, EROFS, Step::CreateTemp, EROFS, false},
+                      StepFault{"no permission", Fault::CreateTemp, EACCES, Step::CreateTemp, EACCES, false},
+                      StepFault{"write", Fault::Write, EIO, Step::Write, EIO, false},
+                      StepFault{"short write", Fault::ShortWrite, EIO, Step::Write, ENOSPC, false},
+                      StepFault{"disk full", Fault::DiskFull, ENOSPC, Step::Write, ENOSPC, false},
+                      StepFault{"fsync", Fault::Sync, EIO, Step::Sync, EIO, false},
+                      StepFault{"close", Fault::Close, EIO, Step::Close, EIO, false},
+                      StepFault{"rename", Fault::Rename, EACCES, Step::Rename, EACCES, false},
+                      StepFault{"directory fsync", Fault::SyncDirectory, EIO, Step::SyncDirectory, EIO, true}),
+    [](const ::testing::TestParamInfo<StepFault>& param) {
+        std::string name = param.param.what;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST_F(FileUtilsTest, SafeWriteResumesAfterShortWrites) {
+    const std::string path = m_dir.path() + "state.bin";
+    const std::string data(5500, 'q');
+    InjectFault trickle(Fault::Trickle);
+    FileUtils::SafeWriteResult result;
+    ASSERT_TRUE(files().writeDataSafely(path, data.data(), data.size(), &result));
+    EXPECT_EQ(result.failedStep, Step::None);
+    EXPECT_EQ(m_dir.read("state.bin"), data);
+}
+
+TEST_F(FileUtilsTest, SafeWriteIntoAReadOnlyDirectoryKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    const std::string dir = m_dir.path() + "locked/";
+    m_dir.write("locked/state.bin", "old contents");
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    FileUtils::SafeWriteResult result;
+    const bool written = files().writeDataSafely(dir + "state.bin", "new", 3, &result);
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(result.failedStep, Step::CreateTemp);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_EQ(m_dir.read("locked/state.bin"), "old contents");
 }
 
 TEST_F(FileUtilsTest, SafeWriteIntoAMissingDirectoryFails) {

@@ -1,9 +1,12 @@
 // The progress file codec against the documented layout: a file assembled byte by byte at the
-// documented offsets must decode to the right fields and encode back to the same bytes, and
-// damaged or crafted files must be refused without touching the state.
+// documented offsets must decode to the right fields and encode back to the same bytes; a file
+// of the wrong size or version is refused without touching the state, and a crafted field is
+// reset on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -162,59 +165,131 @@ TEST(StateFile, FreshRecordEncodesTheDefaults) {
   EXPECT_EQ(bytes, expected.bytes());
 }
 
+std::vector<uint8_t> encodedBytes(const ProgressRecord& record) {
+  std::vector<uint8_t> bytes(kStateFileSize);
+  encodeStateFile(record, bytes.data());
+  return bytes;
+}
+
+// One crafted value, and the span the decoder must put back to the fresh-install value (the
+// field, or the whole puzzle record); an empty span for a value carried through as it is.
 struct Damage {
   const char* what;
   size_t offset;
-  int32_t value;
-  bool wide;
-  StateFileError error;
+  int64_t value;
+  size_t width;  // 1 or 4
+  size_t freshAt;
+  size_t fresh;
+  const char* logged;
 };
+
+constexpr size_t kRecordBytes = 48;
+
+Damage field(const char* what, size_t offset, int64_t value, size_t width, const char* logged) {
+  return {what, offset, value, width, offset, width, logged};
+}
+Damage inRecord(const char* what, int index, size_t at, int64_t value, size_t width, const char* logged) {
+  return {what, GoldenFile::record(index, at), value, width, GoldenFile::record(index, 0), kRecordBytes, logged};
+}
+Damage kept(const char* what, size_t offset, int64_t value, size_t width) {
+  return {what, offset, value, width, 0, 0, ""};
+}
+size_t recordAt(int index) { return GoldenFile::record(index, 0); }
 
 class StateFileDamage : public ::testing::TestWithParam<Damage> {};
 
-// Each crafted value would make some screen index past the end of its table.
-TEST_P(StateFileDamage, IsRefusedAndLeavesTheRecordUntouched) {
+// The rest of the file is the player's and stays exactly as it was; only the bad field (or the
+// puzzle record holding it) takes its fresh-install value, and the reset is named for the log.
+TEST_P(StateFileDamage, ResetsOnlyTheBadFieldAndKeepsEverythingElse) {
   const Damage& d = GetParam();
   GoldenFile f = sampleFile();
-  if (d.wide) {
-    f.put32(d.offset, d.value);
+  if (d.width == 4) {
+    f.put32(d.offset, static_cast<int32_t>(d.value));
   } else {
     f.put8(d.offset, static_cast<uint8_t>(d.value));
   }
+  std::vector<uint8_t> expected = f.bytes();
+  if (d.fresh != 0) {
+    const std::vector<uint8_t> freshBytes = encodedBytes(*std::make_unique<ProgressRecord>());
+    std::copy_n(freshBytes.begin() + static_cast<long>(d.freshAt), d.fresh, expected.begin() + static_cast<long>(d.freshAt));
+  }
+
   auto record = std::make_unique<ProgressRecord>();
-  record->m_credits = 77;
   StateFileResult result = decodeStateFile(f.bytes().data(), f.bytes().size(), *record);
-  EXPECT_EQ(result.error, d.error) << d.what;
-  EXPECT_EQ(record->m_credits, 77) << d.what;
-  EXPECT_EQ(record->m_allowedLevels[0], 4) << d.what;
+  ASSERT_TRUE(result.ok()) << d.what;
+  EXPECT_EQ(encodedBytes(*record), expected) << d.what;
+  if (d.fresh == 0) {
+    EXPECT_TRUE(result.resets.empty()) << d.what;
+  } else {
+    ASSERT_EQ(result.resets.size(), 1u) << d.what;
+    EXPECT_EQ(describe(result.resets[0]), d.logged) << d.what;
+  }
+  EXPECT_TRUE(resetFieldsOutOfRange(*record).empty()) << d.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Crafted, StateFileDamage,
-    ::testing::Values(Damage{"version 1", 0, 1, true, StateFileError::WrongVersion},
-                      Damage{"version 3", 0, 3, true, StateFileError::WrongVersion},
-                      Damage{"difficulty 5", 5, 5, true, StateFileError::BadValue},
-                      Damage{"difficulty -1", 5, -1, true, StateFileError::BadValue},
-                      Damage{"playing puzzle 601", 9, 601, true, StateFileError::BadValue},
-                      Damage{"in-level flag 2", 4, 2, false, StateFileError::BadValue},
-                      Damage{"bonus levels 21", 57661, 21, true, StateFileError::BadValue},
-                      Damage{"allowed levels -1", 57706, -1, true, StateFileError::BadValue},
-                      Damage{"allowed levels 125", 57706 + 8, 125, true, StateFileError::BadValue},
-                      Damage{"normal playing level 100", 57686, 100, true, StateFileError::BadValue},
-                      Damage{"bonus playing level 20", 57686 + 4, 20, true, StateFileError::BadValue},
-                      Damage{"background 12", 57733, 12, true, StateFileError::BadValue},
-                      Damage{"last medal 4", 57825, 4, true, StateFileError::BadValue},
-                      Damage{"record medal 4", 13 + 48 * 5 + 16, 4, true, StateFileError::BadValue},
-                      Damage{"record category 6", 13 + 48 * 1200 + 24, 6, true, StateFileError::BadValue},
-                      Damage{"record completed 2", 13 + 48 * 3 + 12, 2, false, StateFileError::BadValue},
-                      Damage{"achievement flag 255", 57757 + 40, 255, false, StateFileError::BadValue},
-                      Damage{"music flag 7", 57730, 7, false, StateFileError::BadValue},
-                      Damage{"consent flag 2", 57889, 2, false, StateFileError::BadValue}),
+    ::testing::Values(
+        field("difficulty 5", 5, 5, 4, "m_curDifficulty = 5"),
+        field("difficulty -1", 5, -1, 4, "m_curDifficulty = -1"),
+        field("playing puzzle 601", 9, 601, 4, "m_playingPuzzle = 601"),
+        field("in-level flag 2", 4, 2, 1, "m_inLevel = 2"),
+        field("bonus levels 21", 57661, 21, 4, "m_bonusLevels[0] = 21"),
+        field("allowed levels -1", 57706, -1, 4, "m_allowedLevels[0] = -1"),
+        field("normal playing level 100", 57686, 100, 4, "m_playingLevel[0] = 100"),
+        field("bonus playing level 20", 57686 + 4, 20, 4, "m_playingLevel[1] = 20"),
+        field("background 12", 57733, 12, 4, "m_background = 12"),
+        field("last medal 4", 57825, 4, 4, "m_lastMedal = 4"),
+        field("credits -5", 57749, -5, 4, "m_credits = -5"),
+        field("credits near overflow", 57749, 2'000'000'000, 4, "m_credits = 2000000000"),
+        field("bombs INT_MIN", 57745, INT32_MIN, 4, "m_bombs = -2147483648"),
+        field("total time -1", 57737, -1, 4, "m_totalTime = -1"),
+        field("launch count -1", 57726, -1, 4, "m_launchCount = -1"),
+        field("rate countdown INT_MIN", 57857, INT32_MIN, 4, "m_rateCountdown = -2147483648"),
+        field("achievement flag 255", 57757 + 5, 255, 1, "m_achievements[5] = 255"),
+        field("music flag 7", 57730, 7, 1, "m_musicOn = 7"),
+        field("consent flag 2", 57889, 2, 1, "m_consent = 2"),
+        inRecord("record medal 4", 5, 16, 4, 4, "record 5 medal = 4"),
+        inRecord("record completed 2", 600, 12, 2, 1, "record 600 completed = 2"),
+        inRecord("record lockout -1", 1, 40, -1, 4, "record 1 lockout = -1"),
+        inRecord("record lockout 6", 1, 40, 6, 4, "record 1 lockout = 6"),
+        inRecord("record lockout INT_MIN", 0, 40, INT32_MIN, 4, "record 0 lockout = -2147483648"),
+        inRecord("record times played -1", 600, 8, -1, 4, "record 600 timesPlayed = -1"),
+        // Carried through: fields no rule reads, and values the game can produce.
+        kept("allowed levels 125", 57706 + 8, 125, 4),
+        kept("last level 150", 57821, 150, 4),
+        kept("portrait flag 7", 57732, 7, 1),
+        kept("unused achievement slot 255", 57757 + 40, 255, 1),
+        kept("unused record category 6", recordAt(1200) + 24, 6, 4),
+        kept("unused record lockout -1", recordAt(900) + 40, -1, 4),
+        kept("alert 19 flag 9", 57833 + 19, 9, 1),
+        kept("nag count -3", 57865, -3, 4),
+        kept("bonus reset -7", 57869 + 8, -7, 4)),
     [](const ::testing::TestParamInfo<Damage>& param) {
       std::string name = param.param.what;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+TEST(StateFile, ResetsEveryBadFieldOnItsOwn) {
+  GoldenFile f = sampleFile();
+  f.put32(5, 9);                                 // m_curDifficulty
+  f.put8(57730, 3);                              // m_musicOn
+  f.put32(GoldenFile::record(600, 40), 77);      // lockout of puzzle 600
+  f.put32(GoldenFile::record(601, 40), 77);      // an unused record: kept
+  auto record = std::make_unique<ProgressRecord>();
+  StateFileResult result = decodeStateFile(f.bytes().data(), f.bytes().size(), *record);
+  ASSERT_TRUE(result.ok());
+  ASSERT_EQ(result.resets.size(), 3u);
+  EXPECT_EQ(record->m_curDifficulty, 0);
+  EXPECT_EQ(record->m_musicOn, 1);
+  EXPECT_EQ(record->m_records[600].lockout, 0);
+  EXPECT_EQ(record->m_records[600].category, -1);  // the whole record is fresh
+  EXPECT_EQ(record->m_records[601].lockout, 77);
+  EXPECT_EQ(record->m_records[1].bestMoves, 21);
+  EXPECT_EQ(record->m_credits, 145);
+  EXPECT_EQ(record->m_sfxOn, 1);
+}
 
 TEST(StateFile, WrongSizesAreRefused) {
   GoldenFile f = sampleFile();

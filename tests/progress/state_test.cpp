@@ -5,6 +5,8 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "platform/activity/JavaCall.h"
 #include "platform/activity/JavaRegistry.h"
 #include "platform/files/FileUtils.h"
+#include "../platform_services/FaultyFileCalls.h"
 #include "progress/Achievement.h"
 #include "progress/State.h"
 #include "progress/StateFile.h"
@@ -243,9 +246,115 @@ TEST_P(StateRejectTest, LeavesTheDefaultsAndKeepsTheFileAside) {
 INSTANTIATE_TEST_SUITE_P(Files, StateRejectTest,
                          ::testing::Values(BadFile{"version 1", 0, 1, kStateFileSize},
                                            BadFile{"short", 0, 2, kStateFileSize - 10},
-                                           BadFile{"difficulty 9", 5, 9, kStateFileSize},
+                                           BadFile{"long", 0, 2, kStateFileSize + 1},
+                                           BadFile{"empty", 0, 2, 0}));
+
+class StateRepairTest : public StateTest, public ::testing::WithParamInterface<BadFile> {};
+
+// A file of the right size and version is the player's: one bad field is reset and the rest
+// kept, and the file as it was found is kept aside before the first write replaces it.
+TEST_P(StateRepairTest, KeepsTheProgressAndTheOriginalFile) {
+  const BadFile& bad = GetParam();
+  auto writer = std::make_unique<ProgressRecord>();
+  writer->m_credits = 999;
+  writer->m_records[3].completed = 1;
+  writer->m_records[3].category = 0;
+  std::vector<uint8_t> bytes = encoded(*writer);
+  bytes[bad.offset] = bad.value;
+  fs::create_directories(g_system->m_internalPath);
+  writeFile(internalFile(), bytes);
+
+  auto s = makeState();
+  EXPECT_TRUE(s->m_fileLoaded) << bad.what;
+  EXPECT_EQ(s->m_credits, 999) << bad.what;
+  EXPECT_EQ(s->m_launchCount, 1) << bad.what;
+  s->m_launchCount = 0;
+  std::vector<uint8_t> repaired = encoded(*s);
+  EXPECT_EQ(decodeStateFile(repaired.data(), repaired.size(), *writer).resets.size(), 0u) << bad.what;
+
+  EXPECT_TRUE(s->writeStateFile()) << bad.what;
+  EXPECT_EQ(readFile(internalFile() + ".original"), bytes) << bad.what;
+  EXPECT_FALSE(fs::exists(internalFile() + ".rejected")) << bad.what;
+  EXPECT_EQ(readFile(internalFile()), repaired) << bad.what;
+  EXPECT_TRUE(s->writeStateFile()) << bad.what;
+  EXPECT_FALSE(fs::exists(internalFile() + ".original-2")) << bad.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StateRepairTest,
+                         ::testing::Values(BadFile{"difficulty 9", 5, 9, kStateFileSize},
                                            BadFile{"background 200", 57733, 200, kStateFileSize},
-                                           BadFile{"flag 3", 57730, 3, kStateFileSize}));
+                                           BadFile{"music flag 3", 57730, 3, kStateFileSize},
+                                           BadFile{"lockout of puzzle 3", 13 + 48 * 3 + 43, 0x80, kStateFileSize}));
+
+TEST_F(StateTest, AFileThatCannotBeKeptAsideDoesNotStopSaving) {
+  fs::create_directories(g_system->m_internalPath);
+  writeFile(internalFile(), {1, 0, 0, 0});
+  writeFile(internalFile() + ".rejected", {});
+  for (int n = 2; n <= 999; ++n) writeFile(internalFile() + ".rejected-" + std::to_string(n), {});
+  auto s = makeState();
+  s->m_credits = 64;
+  EXPECT_TRUE(s->writeStateFile());
+  EXPECT_EQ(makeState()->m_credits, 64);
+}
+
+struct SaveFault {
+  const char* what;
+  Fault fault;
+  int error;
+  int reported;
+  bool newFileInPlace;
+};
+
+class StateSaveFaultTest : public StateTest, public ::testing::WithParamInterface<SaveFault> {};
+
+// Each failing step of a save is reported with its reason, the file on disk still loads, and
+// the next save that can go through does.
+TEST_P(StateSaveFaultTest, ReportsTheFailureAndKeepsALoadableFile) {
+  const SaveFault& f = GetParam();
+  auto s = makeState();
+  s->m_credits = 40;
+  ASSERT_TRUE(s->writeStateFile());
+  s->m_credits = 41;
+  {
+    InjectFault inject(f.fault, f.error, kStateFileSize / 2);
+    EXPECT_FALSE(s->writeStateFile()) << f.what;
+  }
+  EXPECT_EQ(s->lastSaveError(), f.reported) << f.what;
+  EXPECT_EQ(makeState()->m_credits, f.newFileInPlace ? 41 : 40) << f.what;
+  for (const auto& entry : fs::directory_iterator(g_system->m_internalPath)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+
+  g_state = s.get();
+  s->m_credits = 42;
+  EXPECT_TRUE(s->writeStateFile()) << f.what;
+  EXPECT_EQ(s->lastSaveError(), 0) << f.what;
+  EXPECT_EQ(makeState()->m_credits, 42) << f.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StateSaveFaultTest,
+    ::testing::Values(SaveFault{"read-only directory", Fault::CreateTemp, EROFS, EROFS, false},
+                      SaveFault{"write", Fault::Write, EIO, EIO, false},
+                      SaveFault{"short write", Fault::ShortWrite, EIO, ENOSPC, false},
+                      SaveFault{"disk full", Fault::DiskFull, ENOSPC, ENOSPC, false},
+                      SaveFault{"fsync", Fault::Sync, EIO, EIO, false},
+                      SaveFault{"close", Fault::Close, EIO, EIO, false},
+                      SaveFault{"rename", Fault::Rename, EACCES, EACCES, false},
+                      SaveFault{"directory fsync", Fault::SyncDirectory, EIO, EIO, true}));
+
+TEST_F(StateTest, AFailedExternalCopyMakesTheSaveFail) {
+  m_permission = true;
+  useActivity();
+  auto s = makeState();
+  ASSERT_TRUE(s->writeStateFile());
+  fs::remove_all(m_dir + "external");
+  fs::create_directories(m_dir + "external");
+  writeFile(m_dir + "external/Quorvel Stats", {});  // a file where the directory should be
+  EXPECT_FALSE(s->writeStateFile());
+  EXPECT_NE(s->lastSaveError(), 0);
+  EXPECT_EQ(readFile(internalFile()).size(), kStateFileSize);
+}
 
 TEST_F(StateTest, AFailedWriteLeavesTheOldFileAndTheNextWriteSucceeds) {
   auto s = makeState();
@@ -264,7 +373,7 @@ TEST_F(StateTest, AFailedWriteLeavesTheOldFileAndTheNextWriteSucceeds) {
   small.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &small);
   s->m_credits = 41;
-  s->writeStateFile();
+  EXPECT_FALSE(s->writeStateFile());
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -273,7 +382,8 @@ TEST_F(StateTest, AFailedWriteLeavesTheOldFileAndTheNextWriteSucceeds) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   }
   EXPECT_EQ(s->m_credits, 41);
-  s->writeStateFile();
+  EXPECT_EQ(s->lastSaveError(), EFBIG);
+  EXPECT_TRUE(s->writeStateFile());
   auto reread = makeState();
   EXPECT_EQ(reread->m_credits, 41);
 }
@@ -291,7 +401,7 @@ TEST_F(StateTest, APathThatWouldNotFitIsRefusedNotTruncated) {
   g_system->m_internalPath = m_dir + std::string(240, 'd') + "/";
   auto s = makeState();
   EXPECT_TRUE(s->internalStatePath().empty());
-  s->writeStateFile();
+  EXPECT_FALSE(s->writeStateFile());
   EXPECT_FALSE(fs::exists(g_system->m_internalPath));
 }
 
