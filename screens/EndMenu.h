@@ -9,8 +9,12 @@
 #include "ui/TLayer.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct LevelInfo;
+class Node;
 class Ref;
 class Scene;
 class TButton;
@@ -68,16 +72,20 @@ public:
 
     // The figures of the finished level, fixed at creation.
     const LevelResult m_result;
+    // The catalogue puzzle the result belongs to.
+    int m_puzzle = 0;
+    bool m_bonusEarned = false;
 
     TSprite* m_prevMedalSprite = nullptr;
     TSprite* m_medalSprite = nullptr;
     TSprite* m_bonusSprite = nullptr;
     float m_bonusScale = 1.0f;
     TLabel* m_message = nullptr;
-    TLabel* m_movesLabel = nullptr;
-    TLabel* m_targetLabel = nullptr;
-    TLabel* m_creditsLabel = nullptr;
-    TLabel* m_hintsLabel = nullptr;
+    // Statistics lines: each is a row of labels, the figures in their own colour.
+    Node* m_movesLabel = nullptr;
+    Node* m_targetLabel = nullptr;
+    Node* m_creditsLabel = nullptr;
+    Node* m_hintsLabel = nullptr;
     TButton* m_nextButton = nullptr;
     TButton* m_replayButton = nullptr;
     TButton* m_solutionButton = nullptr;
@@ -96,16 +104,22 @@ public:
     _spectrum m_spectrum;
     bool m_spectrumStarted = false;
     int m_creditsToAdd = 0;
+    // The seven slots of the button column, top to bottom; the texts are placed by them.
+    static constexpr int kSlots = 7;
+    float m_slotY[kSlots] = {};
+    // Where the credits line stands and its text size; it is made again as credits arrive.
+    Vec2 m_creditsAnchor;
+    float m_statSize = 12.0f;
     // The phase in which the action buttons fly in, and the idle phase after it.
     static constexpr int kPhaseButtons = 7;
     static constexpr int kPhaseIdle = 9;
 
 private:
-    void recordFirstCompletion(int puzzleMedal);
-    void recordReplay();
+    void recordFirstCompletion();
+    void recordReplay(bool samePuzzleAsLast);
     void registerAchievements();
-    void countStreak();
-    void payCreatures();
+    void countStreak(bool samePuzzleAsLast);
+    void keepFinds();
     void saveProgress();
     void finishCountUp();
     void servicePhase();
@@ -121,9 +135,12 @@ private:
     void idle();
     void waitForRate();
     void rebuildForOrientation();
-    void addButtonColumn(float columnX);
+    void addButtonColumn(float columnX, bool first);
     void addMedal();
-    void addStatistics(float columnX);
+    void addStatistics(float columnX, float textSize, float statSize);
+    void addCompletionLine(float columnX, float textSize);
+    // A row of texts; the ones marked as figures are drawn in the figures' colour.
+    [[nodiscard]] static Node* statLine(const std::vector<std::pair<std::string, bool>>& parts, float size);
     void leaveToPicker();
 };
 

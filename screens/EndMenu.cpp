@@ -1,0 +1,719 @@
+// The level end screen: grading and recording the result when it is made (medal, best time
+// and moves, unlocks, bonus puzzles, achievements, streaks, the gem and creatures found, the
+// credits), then the medal and statistics, the credits counted in, the bonus banner and the
+// four buttons that lead on.
+#include "screens/EndMenu.h"
+
+#include "app/Audio.h"
+#include "app/System.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionScene.h"
+#include "play/Creatures.h"
+#include "play/Level.h"
+#include "play/Medal.h"
+#include "play/PlayScene.h"
+#include "progress/State.h"
+#include "screens/PickerMenu.h"
+#include "screens/RateMenu.h"
+#include "ui/Megaphone.h"
+#include "ui/SaveNotice.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "ui/TSprite.h"
+#include "ui/VantleText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+EndMenu* g_levelEndMenu = nullptr;
+
+namespace {
+
+constexpr const char* kFont = "Voruvu.riv";
+constexpr const char* kBigButton = "menu-button-big";
+constexpr float kTransition = 0.25f;
+constexpr float kLabelFade = 1.05f;
+constexpr float kFlyIn = 0.6f;
+constexpr int kBonusCategory = 5;
+constexpr int kUnlockAt = 20;
+const Color4B kFigureColour{44, 250, 240, 255};
+
+// The catalogue puzzle of the last result recorded in this run, or 0 when none was. The
+// progress file keeps only the level index of the last puzzle, which is the same number for a
+// puzzle of another difficulty or a bonus puzzle; this tells such puzzles apart.
+int s_lastPuzzle = 0;
+
+enum Phase : int {
+    kStart = 0,
+    kWaitCountUp = 1,
+    kCountUp = 2,
+    kBannerMake = 3,
+    kBannerGrow = 4,
+    kBannerShrink = 5,
+    kBannerHold = 6,
+    kButtons = EndMenu::kPhaseButtons,
+    kRateCheck = 8,
+    kIdle = EndMenu::kPhaseIdle,
+    kRateWait = 10,
+};
+
+const char* difficultyKey(int d) {
+    constexpr const char* keys[] = {"diff_novice", "diff_easy", "diff_medium", "diff_hard", "diff_diff"};
+    return d >= 0 && d < kDifficultyCount ? keys[d] : "";
+}
+
+LevelResult resultOf(const Level& level) {
+    LevelResult r;
+    r.solutionView = level.m_solutionView || level.m_type == LEVEL_SOLUTION;
+    r.difficulty = level.m_difficulty;
+    r.moves = level.m_moves;
+    r.targetMoves = level.m_targetMoves;
+    r.gameTime = static_cast<std::uint32_t>(level.m_gameTime);
+    r.creditsEarned = level.m_creditsEarned;
+    r.hintsUsed = level.m_hintsUsed;
+    // A gem still on its way to the gem spot was paid for when it was tapped.
+    r.gemCollected = level.m_gem.collected || level.m_gem.flying;
+    r.creaturesFound = level.creaturesFoundMask();
+    return r;
+}
+
+std::string medalFrame(int medal, bool perfect) {
+    switch (medal) {
+    case MEDAL_BRONZE: return "medal-bronze-256";
+    case MEDAL_SILVER: return "medal-silver-256";
+    case MEDAL_GOLD: return perfect ? "medal-pgold-256" : "medal-gold-256";
+    default: return {};
+    }
+}
+
+const char* medalMessage(int medal, bool perfect) {
+    switch (medal) {
+    case MEDAL_BRONZE: return "You won bronze!";
+    case MEDAL_SILVER: return "You won silver!";
+    case MEDAL_GOLD: return perfect ? "Awesome! A perfect gold!" : "Brilliant! You won gold!";
+    default: return "";
+    }
+}
+
+const char* barFrame(int medal) {
+    switch (medal) {
+    case MEDAL_BRONZE: return "progress_bronze";
+    case MEDAL_SILVER: return "progress_silver";
+    default: return "progress_gold";
+    }
+}
+
+bool touchDown(const TLayer& layer) {
+    return layer.m_presses[0] != 0;
+}
+
+std::uint32_t now() {
+    return static_cast<std::uint32_t>(g_system->getMillis());
+}
+
+}  // namespace
+
+Scene* EndMenu::createScene() {
+    return createScene(g_level ? resultOf(*g_level) : LevelResult{true});
+}
+
+Scene* EndMenu::createScene(const LevelResult& result) {
+    Scene* scene = Scene::create();
+    EndMenu* layer = create(result);
+    if (!layer) return scene;
+    g_levelEndMenu = layer;
+    scene->addChild(layer);
+    return scene;
+}
+
+EndMenu* EndMenu::create(const LevelResult& result) {
+    return createNode<EndMenu>(result);
+}
+
+EndMenu::EndMenu(const LevelResult& result) : m_result(result) {}
+
+EndMenu::~EndMenu() {
+    if (g_levelEndMenu == this) g_levelEndMenu = nullptr;
+}
+
+bool EndMenu::init() {
+    g_system->endBannerAds();
+    g_megaphone->clean();
+    m_landscape = g_system->isLandscape();
+    oldInit();
+    render(true);
+    return true;
+}
+
+// --- Recording the result -------------------------------------------------------------------
+
+void EndMenu::oldInit() {
+    if (m_result.solutionView) {
+        m_phase = kIdle;
+        return;
+    }
+    const int moves = m_result.moves;
+    const int target = m_result.targetMoves;
+    m_puzzle = g_state->m_playingPuzzle;
+    m_info = &g_state->giveCurrentlyPlayedLevelInfo();
+    if (m_info->resetBest) {
+        m_info->resetBest = 0;
+        m_info->bestMoves = target;
+    }
+    m_prevMedal = m_info->medal;
+    m_prevPerfect = m_info->perfect != 0;
+    g_state->m_inLevel = 0;
+    g_state->adjustLockouts();
+
+    m_medal = gradeMedal(m_result.difficulty, moves, target);
+    const int sound = m_medal == MEDAL_GOLD ? 5 : m_medal == MEDAL_SILVER ? 6 : 7;
+    g_audio->playSFX(sound, 0.05f, 3);
+    const bool lockedOut = m_info->lockout != 0;
+    m_perfect = moves <= target;
+    // A result after a solution view records nothing, the perfect-gold flag included.
+    if (m_perfect && !lockedOut) m_info->perfect = 1;
+    if (g_state->m_lastMedal != m_medal) g_state->m_medalStreak = 0;
+    if (!m_info->completed) g_state->openAllowedLevels();
+
+    const bool samePuzzleAsLast = s_lastPuzzle == m_puzzle && g_state->m_lastLevel == g_state->getPlayingLevel();
+    if (lockedOut) {
+        m_wasCompleted = true;
+    } else if (m_info->completed) {
+        recordReplay(samePuzzleAsLast);
+    } else {
+        recordFirstCompletion();
+    }
+    m_phase = kStart;
+    if (m_result.gemCollected) m_info->gemFound = 1;
+    keepFinds();
+    g_state->m_puzzlesFinished += 1;
+    m_bonusEarned = g_state->calcNewBonusLevels() >= 1;
+    if (!lockedOut) {
+        registerAchievements();
+        countStreak(samePuzzleAsLast);
+        g_state->m_lastLevel = g_state->getPlayingLevel();
+        g_state->m_lastMedal = m_medal;
+        s_lastPuzzle = m_puzzle;
+    }
+    // One write with everything above in it, the credits found included: they are counted in
+    // on screen afterwards, but a player who leaves or loses the app meanwhile keeps them.
+    saveProgress();
+}
+
+void EndMenu::recordReplay(bool samePuzzleAsLast) {
+    m_wasCompleted = true;
+    if (samePuzzleAsLast && m_medal > g_state->m_lastMedal) {
+        if (g_state->m_lastMedal == MEDAL_BRONZE) g_state->RegisterAchievement(m_medal == MEDAL_GOLD ? 11 : 10, 100);
+        if (g_state->m_lastMedal == MEDAL_SILVER) g_state->RegisterAchievement(9, 100);
+    }
+    m_info->bestTime = std::min(m_info->bestTime, m_result.gameTime);
+    if (m_result.moves < m_info->bestMoves) {
+        m_info->bestMoves = m_result.moves;
+        m_info->medal = m_medal;
+    }
+}
+
+void EndMenu::recordFirstCompletion() {
+    m_wasCompleted = false;
+    const bool bonus = g_state->getPickerWasBonusLevel();
+    m_info->completed = 1;
+    m_info->medal = m_medal;
+    // A bonus puzzle stays a bonus puzzle: counted with its difficulty it would open that
+    // difficulty's puzzles and the next difficulty early.
+    m_info->category = bonus ? kBonusCategory : g_state->m_curDifficulty;
+    m_info->bestTime = m_result.gameTime;
+    m_info->bestMoves = m_result.moves;
+    m_info->clearedAtFirstCompletion = 0;
+    if (!bonus && g_state->giveTotalCompletedCurrentDifficulty() == kUnlockAt) m_diffUnlocked = true;
+}
+
+void EndMenu::keepFinds() {
+    const int found = m_result.creaturesFound;
+    if (found & LevelResult::kFrog) m_info->frogFound = 1;
+    if (found & LevelResult::kLadybird) m_info->ladybirdFound = 1;
+    if (found & LevelResult::kMole) m_info->moleFound = 1;
+    if (found & LevelResult::kButterfly) m_info->butterflyCaught = 1;
+    g_state->m_credits += std::max(0, m_result.creditsEarned);
+}
+
+void EndMenu::registerAchievements() {
+    const int e = g_state->m_curDifficulty;
+    g_state->RegisterAchievement(0, g_state->giveTotalCompleted() / 6);
+    g_state->RegisterAchievement(e + 2, g_state->giveTotalCompletedCurrentDifficulty());
+    if (m_result.hintsUsed == 0 && e <= 4) g_state->RegisterAchievement(e + 12, 100);
+    if (m_perfect) g_state->RegisterAchievement(17, 100);
+}
+
+void EndMenu::countStreak(bool samePuzzleAsLast) {
+    if (g_state->m_lastMedal != m_medal || samePuzzleAsLast) return;
+    const int before = g_state->m_medalStreak;
+    g_state->m_medalStreak += 1;
+    if (m_medal != MEDAL_GOLD) return;
+    if (before == 0) g_state->RegisterAchievement(18, 100);
+    if (g_state->m_medalStreak == 4) g_state->RegisterAchievement(19, 100);
+}
+
+void EndMenu::saveProgress() {
+    noticeSaveResult(g_state->writeStateFile());
+}
+
+// --- Building the screen --------------------------------------------------------------------
+
+void EndMenu::render(bool first) {
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const bool landscape = g_system->isLandscape();
+    const float textSize = landscape ? 0.03f * w : 0.025f * h;
+    const float statSize = 0.02f * (landscape ? w : h);
+    const float columnX = landscape ? 0.65f * w : g_system->originX() + w / 2.0f;
+    oneTileBackground(g_state->giveBackdropName());
+    addButtonColumn(columnX, first);
+    addMedal();
+    addStatistics(columnX, textSize, statSize);
+    addCompletionLine(columnX, textSize);
+    updateCredits();
+    m_landscape = landscape;
+}
+
+void EndMenu::addButtonColumn(float columnX, bool first) {
+    const bool gold = m_medal == MEDAL_GOLD;
+    struct Slot {
+        const char* caption;
+        TButton** field;
+        void (EndMenu::*callback)(Ref*);
+    };
+    const Slot slots[] = {{"Replay", nullptr, nullptr},
+                          {"Replay", nullptr, nullptr},
+                          {"Replay", nullptr, nullptr},
+                          {gold ? "Replay" : "Try Again", &m_replayButton, &EndMenu::replayCallback},
+                          {"Solution", &m_solutionButton, &EndMenu::solutionCallback},
+                          {"Next", &m_nextButton, &EndMenu::nextCallback},
+                          {"Replay", nullptr, nullptr}};
+    TButton* column[kSlots] = {};
+    int index = 0;
+    for (const Slot& slot : slots) {
+        TButton* button = TButton::create(kBigButton, slot.caption, true, 0.0f, true, false);
+        if (!button) continue;
+        button->setName(slot.field ? slot.caption : "slot" + std::to_string(index));
+        button->setAnchorPoint({0.5f, 0.5f});
+        button->setPosition(columnX, 0.0f);
+        if (slot.field) {
+            button->setScale(buttonScale());
+            const auto callback = slot.callback;
+            button->setCallback([this, callback](Ref* sender) { (this->*callback)(sender); });
+            *slot.field = button;
+        } else {
+            button->setVisible(false);
+            button->setEnabled(false);
+        }
+        m_menu->addChild(button, 0, getRefAndRegisterForCompute());
+        column[index] = button;
+        ++index;
+    }
+    if (g_system->isLandscape()) {
+        computeRelatives(m_menu, true, 0.8f, 0.0f, true);
+    } else {
+        computeRelatives(m_menu, true, 0.45f, 0.15f, true);
+    }
+    for (int i = 0; i < kSlots; ++i) m_slotY[i] = column[i] ? column[i]->getPositionY() : 0.0f;
+    m_backButton = TButton::create("glass-button-puzzle64", "", false, 0.0f, false, false);
+    if (m_backButton) {
+        m_backButton->setName("back");
+        m_backButton->setScale(buttonScale());
+        const Size size = m_backButton->getContentSize();
+        m_backButton->setAnchorPoint({0.0f, 1.0f});
+        m_backButton->setPosition(g_system->originX() + 0.5f * size.width, g_system->renderHeight() - 0.5f * size.height);
+        m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
+        m_menu->addChild(m_backButton);
+    }
+    for (TButton* button : {m_backButton, m_replayButton, m_solutionButton, m_nextButton}) {
+        if (!button) continue;
+        button->setVisible(!first);
+        button->setEnabled(!first);
+    }
+    if (first) return;
+    // A rebuild after the buttons came in shows them as they were.
+    if (m_nextButton && !g_state->moreLevelsAvailable()) {
+        m_nextButton->setEnabled(false);
+        m_nextButton->setOpacity(128);
+    }
+    if (m_info && m_info->lockout != 0) addPadlockToReplayButton();
+}
+
+void EndMenu::addMedal() {
+    const bool landscape = g_system->isLandscape();
+    const float w = g_system->renderWidth();
+    const float x0 = g_system->originX();
+    const std::string frame = medalFrame(m_medal, m_perfect);
+    if (frame.empty()) return;
+    m_medalSprite = TSprite::create(frame);
+    if (!m_medalSprite) return;
+    m_medalSprite->setName("medal");
+    const Size size = m_medalSprite->getContentSize();
+    m_medalSprite->setScale((landscape ? 0.25f : 0.49f) * w / size.width);
+    m_medalSprite->setAnchorPoint({0.5f, 0.5f});
+    const Vec2 at = landscape ? Vec2{x0 + 0.35f * w, g_system->renderHeight() / 2.0f}
+                              : Vec2{x0 + w / 2.0f, 0.75f * g_system->renderHeight()};
+    m_medalSprite->setPosition(at);
+    m_medalSprite->setGlobalZOrder(2);
+    addChild(m_medalSprite);
+    if (!m_spectrumStarted) {
+        m_spectrumStarted = true;
+        m_spectrum.setup(this, frame, 22, at.x, at.y);
+    }
+    if (m_wasCompleted && m_prevMedal >= MEDAL_BRONZE && m_prevMedal <= MEDAL_GOLD) {
+        m_prevMedalSprite = TSprite::create(medalFrame(m_prevMedal, m_prevPerfect));
+        if (m_prevMedalSprite) {
+            m_prevMedalSprite->setName("prevMedal");
+            const Size small = m_prevMedalSprite->getContentSize();
+            m_prevMedalSprite->setScale((landscape ? 0.15f : 0.2f) * w / small.width);
+            m_prevMedalSprite->setAnchorPoint({0.5f, 0.0f});
+            const float half = 0.5f * m_medalSprite->getScaleX() * size.width;
+            m_prevMedalSprite->setPosition(at.x - half, at.y - 0.5f * m_medalSprite->getScaleY() * size.height);
+            m_prevMedalSprite->setGlobalZOrder(1);
+            m_prevMedalSprite->setOpacity(170);
+            addChild(m_prevMedalSprite);
+        }
+    }
+}
+
+Node* EndMenu::statLine(const std::vector<std::pair<std::string, bool>>& parts, float size) {
+    Node* line = Node::create();
+    float x = 0.0f;
+    float height = 0.0f;
+    for (const auto& [text, figure] : parts) {
+        Label* label = Label::createWithTTF(text, kFont, size);
+        if (!label) continue;
+        if (figure) label->setTextColor(kFigureColour);
+        label->setAnchorPoint({0.0f, 0.0f});
+        label->setPosition(x, 0.0f);
+        line->addChild(label);
+        x += label->getContentSize().width;
+        height = std::max(height, label->getContentSize().height);
+    }
+    line->setContentSize({x, height});
+    return line;
+}
+
+void EndMenu::addStatistics(float columnX, float textSize, float statSize) {
+    if (m_medal != 0) {
+        m_message = TLabel::createWithTTF(medalMessage(m_medal, m_perfect), kFont, textSize);
+        if (m_message) {
+            m_message->setName("message");
+            m_message->setDimensions(0.7f * g_system->renderWidth(), 0.0f);
+            m_message->setAlignment(Label::HAlign::CENTER);
+            m_message->setAnchorPoint({0.5f, 0.5f});
+            m_message->setPosition(columnX, m_slotY[0]);
+            addChild(m_message);
+            fadeInFromZero(m_message, kLabelFade);
+        }
+    }
+    const std::string credits = std::to_string(g_state->m_credits);
+    const std::string hints = std::to_string(g_state->m_hints);
+    const std::string bombs = std::to_string(g_state->numBombs());
+    // The figures are centred as one line would be: the hints part starts at the split point.
+    const float w1 = statLine({{"Credits: " + credits + " Hints: " + hints + "   Bombs: " + bombs, false}}, statSize)
+                         ->getContentSize().width;
+    const float w2 = statLine({{" Hints: " + hints + "   Bombs: " + bombs, false}}, statSize)->getContentSize().width;
+    const float split = columnX + 0.5f * w1 - w2;
+    const float y1 = m_slotY[0];
+    const float g = (m_slotY[2] - y1) / 3.0f;
+    m_movesLabel = statLine({{g_text->findString("moves"), false}, {std::to_string(m_result.moves), true}}, statSize);
+    const float lineHeight = m_movesLabel->getContentSize().height;
+    const float right = split - 0.4f * lineHeight;
+    const float left = split + 0.4f * lineHeight;
+    auto place = [this](Node* node, const char* name, Vec2 anchor, Vec2 at) {
+        node->setName(name);
+        node->setAnchorPoint(anchor);
+        node->setPosition(at);
+        addChild(node);
+        fadeInFromZero(node, kLabelFade);
+    };
+    place(m_movesLabel, "moves", {1.0f, 0.5f}, {right, y1 + g});
+    m_targetLabel = statLine({{g_text->findString("target"), false}, {std::to_string(m_result.targetMoves), true}},
+                             statSize);
+    place(m_targetLabel, "target", {1.0f, 0.5f}, {right, y1 + 2.0f * g});
+    m_hintsLabel = statLine({{"Hints: ", false}, {hints, true}, {"   Bombs: ", false}, {bombs, true}}, statSize);
+    place(m_hintsLabel, "hints", {0.0f, 0.5f}, {left, y1 + 3.0f * g});
+    // The bars: the player's moves, and the target as long relative to them.
+    TSprite* yours = TSprite::create(barFrame(m_medal));
+    TSprite* best = TSprite::create("progress_gold");
+    if (!yours || !best) return;
+    const float barLength = 0.9f * w2;
+    const float barHeight = 0.8f * lineHeight;
+    yours->setName("yourBar");
+    yours->setAnchorPoint({0.0f, 0.5f});
+    yours->setPosition(left, y1 + g + 0.1f * lineHeight);
+    yours->setScale(barLength / yours->getContentSize().width, barHeight / yours->getContentSize().height);
+    addChild(yours);
+    const float share = m_result.moves > 0 ? static_cast<float>(m_result.targetMoves) / static_cast<float>(m_result.moves)
+                                           : 1.0f;
+    best->setName("targetBar");
+    best->setAnchorPoint({0.0f, 0.5f});
+    best->setPosition(left, y1 + 2.0f * g);
+    best->setScale(barLength * share / best->getContentSize().width, barHeight / best->getContentSize().height);
+    addChild(best);
+    m_creditsAnchor = {right, y1 + 3.0f * g};
+    m_statSize = statSize;
+}
+
+void EndMenu::addCompletionLine(float columnX, float textSize) {
+    const int d = m_result.difficulty;
+    const std::string key = difficultyKey(d);
+    const std::string text = (key.empty() ? std::string() : g_text->findString(key)) + " - completed " +
+                             std::to_string(g_state->giveTotalCompletedOfDifficulty(d)) + " of 100";
+    Label* line = Label::createWithTTF(text, kFont, textSize);
+    if (!line) return;
+    line->setName("completed");
+    line->setAnchorPoint({0.5f, 1.0f});
+    line->setPosition(columnX, m_slotY[kSlots - 1]);
+    addChild(line);
+    fadeInFromZero(line, kLabelFade);
+}
+
+void EndMenu::updateCredits() {
+    if (m_creditsLabel) removeChild(m_creditsLabel);
+    // The credits found are already in the state; the count-up shows them arriving.
+    const int shown = g_state->m_credits - m_creditsToAdd;
+    m_creditsLabel = statLine({{"Credits: ", false}, {std::to_string(shown), true}}, m_statSize);
+    m_creditsLabel->setName("credits");
+    m_creditsLabel->setAnchorPoint({1.0f, 0.5f});
+    m_creditsLabel->setPosition(m_creditsAnchor);
+    addChild(m_creditsLabel);
+}
+
+void EndMenu::addPadlockToReplayButton() {
+    if (!m_replayButton) return;
+    m_replayButton->setOpacity(128);
+    m_replayButton->setEnabled(false);
+    if (m_padlock) return;
+    m_padlock = TSprite::create("padlock");
+    if (!m_padlock) return;
+    m_padlock->setName("padlock");
+    const Size size = m_replayButton->getContentSize();
+    m_padlock->setAnchorPoint({0.5f, 0.5f});
+    m_padlock->setPosition(size.width, size.height);
+    m_replayButton->addChild(m_padlock);
+}
+
+void EndMenu::returnFromRate() {
+    m_menu->setEnabled(true);
+}
+
+// --- Leaving ----------------------------------------------------------------------------------
+
+void EndMenu::replayCallback(Ref*) {
+    PlayScene* play = g_playScene;
+    Director::instance().popScene();
+    if (play) play->startNextLevel(LEVEL_NORMAL);
+}
+
+void EndMenu::solutionCallback(Ref*) {
+    addPadlockToReplayButton();
+    PlayScene::startSolution();
+}
+
+void EndMenu::nextCallback(Ref*) {
+    PlayScene* play = g_playScene;
+    Director::instance().popScene();
+    g_state->incPlayingLevel();
+    if (play) play->startNextLevel(LEVEL_NORMAL);
+}
+
+void EndMenu::menuCloseCallback(Ref*) {
+    leaveToPicker();
+}
+
+void EndMenu::leaveToPicker() {
+    finishCountUp();
+    g_audio->playMusic(0, true, 0.05f);
+    g_state->m_inLevel = 0;
+    if (g_pickerMenu) g_pickerMenu->refresh();
+    Director::instance().popScene();
+    PlayScene::popSceneWithTransition(kTransition);
+}
+
+void EndMenu::finishCountUp() {
+    if (m_phase > kCountUp) return;
+    m_creditsToAdd = 0;
+    saveProgress();
+}
+
+void EndMenu::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_BACK) leaveToPicker();
+}
+
+// --- Each frame -------------------------------------------------------------------------------
+
+void EndMenu::rebuildForOrientation() {
+    g_system->m_screenChanged = false;
+    wipe();
+    addMenu();
+    m_prevMedalSprite = nullptr;
+    m_medalSprite = nullptr;
+    m_bonusSprite = nullptr;
+    m_message = nullptr;
+    m_movesLabel = m_targetLabel = m_creditsLabel = m_hintsLabel = nullptr;
+    m_nextButton = m_replayButton = m_solutionButton = nullptr;
+    m_padlock = nullptr;
+    render(m_phase < kButtons);
+    m_spectrum.reset();
+    if (m_phase >= kBannerMake && m_phase <= kBannerHold) m_phase = kButtons;
+}
+
+void EndMenu::update(float) {
+    updateMousePointer();
+    if (m_landscape != g_system->isLandscape()) rebuildForOrientation();
+    g_megaphone->serviceAndRender(this);
+    if (m_medalSprite) m_medalSprite->setRotation(m_medalSprite->getRotation() + 0.1f);
+    m_spectrum.ServiceAndRender();
+    if (!touchDown(*this)) m_touchLatch = false;
+    servicePhase();
+}
+
+void EndMenu::servicePhase() {
+    switch (m_phase) {
+    case kStart:
+        m_stamp = now();
+        m_phase = kWaitCountUp;
+        break;
+    case kWaitCountUp: startCountUp(); break;
+    case kCountUp: countUpStep(); break;
+    case kBannerMake: showBonusBanner(); break;
+    case kBannerGrow: growBanner(); break;
+    case kBannerShrink: shrinkBanner(); break;
+    case kBannerHold: holdBanner(); break;
+    case kButtons: showButtons(); break;
+    case kRateCheck: checkRateTime(); break;
+    case kIdle: idle(); break;
+    case kRateWait: waitForRate(); break;
+    default: break;
+    }
+}
+
+void EndMenu::startCountUp() {
+    const bool newTouch = touchDown(*this) && !m_touchLatch;
+    if (now() - m_stamp <= 500 && !newTouch) return;
+    m_touchLatch = true;
+    if (m_result.creditsEarned < 1) {
+        bonusCheck();
+        return;
+    }
+    m_creditsToAdd = m_result.creditsEarned;
+    m_stamp = now() + 200;
+    m_phase = kCountUp;
+    if (m_chimes++ <= 1) g_audio->playSFX(4, 0.1f, 4);
+}
+
+void EndMenu::countUpStep() {
+    // The stamp may lie ahead of the clock; until it is passed only a touch speeds things up.
+    const std::int32_t since = static_cast<std::int32_t>(now() - m_stamp);
+    if (since <= 200 && !touchDown(*this)) return;
+    m_stamp = now();
+    if (m_creditsToAdd == 0) {
+        saveProgress();
+        bonusCheck();
+        return;
+    }
+    m_creditsToAdd -= 1;
+    updateCredits();
+    g_audio->playSFX(78, 0.9f, 4);
+}
+
+void EndMenu::bonusCheck() {
+    m_phase = m_bonusEarned ? kBannerMake : kButtons;
+}
+
+void EndMenu::showBonusBanner() {
+    m_stamp = now();
+    m_bonusSprite = TSprite::create(g_system->isLandscape() ? "bonus-earned" : "bonus-earned-2lines");
+    m_phase = kBannerGrow;
+    if (!m_bonusSprite) {
+        m_phase = kButtons;
+        return;
+    }
+    m_bonusSprite->setName("bonusBanner");
+    m_bonusSprite->setScale(0.0f);
+    m_bonusSprite->setAnchorPoint({0.5f, 0.5f});
+    m_bonusSprite->setPosition(g_system->renderWidth() / 2.0f, 0.75f * g_system->renderHeight());
+    m_bonusSprite->setGlobalZOrder(3);
+    addChild(m_bonusSprite);
+    m_bonusScale = 0.66f * g_system->renderWidth() / m_bonusSprite->getContentSize().width;
+}
+
+void EndMenu::growBanner() {
+    if (!m_bonusSprite) {
+        m_phase = kButtons;
+        return;
+    }
+    m_bonusSprite->setScale(m_bonusSprite->getScaleX() + 0.2f);
+    if (m_bonusSprite->getScaleX() >= 1.2f * m_bonusScale) m_phase = kBannerShrink;
+}
+
+void EndMenu::shrinkBanner() {
+    if (!m_bonusSprite) {
+        m_phase = kButtons;
+        return;
+    }
+    m_bonusSprite->setScale(m_bonusSprite->getScaleX() - 0.2f);
+    if (m_bonusSprite->getScaleX() <= m_bonusScale) m_phase = kBannerHold;
+}
+
+void EndMenu::holdBanner() {
+    if (now() - m_stamp <= 2000 && !touchDown(*this)) return;
+    if (m_bonusSprite) m_bonusSprite->fadeOut(0.35f);
+    m_phase = kButtons;
+}
+
+void EndMenu::showButtons() {
+    const bool lockedOut = m_info && m_info->lockout != 0;
+    if (m_backButton) {
+        m_backButton->setVisible(true);
+        m_backButton->setEnabled(true);
+        m_backButton->flyIn(2, kFlyIn, 0.0f);
+    }
+    if (m_replayButton) {
+        m_replayButton->setVisible(true);
+        m_replayButton->setEnabled(!lockedOut);
+        m_replayButton->flyIn(1, kFlyIn, 0.0f);
+    }
+    if (m_solutionButton) {
+        m_solutionButton->setVisible(true);
+        m_solutionButton->setEnabled(true);
+        m_solutionButton->flyIn(0, kFlyIn, 0.0f);
+    }
+    if (m_nextButton) {
+        const bool more = g_state->moreLevelsAvailable();
+        m_nextButton->setVisible(true);
+        m_nextButton->setEnabled(more);
+        if (!more) m_nextButton->setOpacity(128);
+        m_nextButton->flyIn(1, kFlyIn, 0.0f);
+    }
+    if (lockedOut) addPadlockToReplayButton();
+    m_phase = kRateCheck;
+}
+
+void EndMenu::checkRateTime() {
+    if (g_state->checkIfRateTime(static_cast<int>(m_result.gameTime))) {
+        m_menu->setEnabled(false);
+        m_stamp = now() + 2000;
+        m_phase = kRateWait;
+        return;
+    }
+    m_phase = kIdle;
+}
+
+void EndMenu::idle() {
+    if (!m_diffUnlocked) return;
+    g_megaphone->rawAlert(g_text->findString("diffunlock"));
+    m_diffUnlocked = false;
+}
+
+void EndMenu::waitForRate() {
+    if (static_cast<std::int32_t>(now() - m_stamp) <= 0) return;
+    m_phase = kIdle;
+    Director::instance().pushScene(TransitionSlideInR::create(kTransition, RateMenu::createScene()));
+}
