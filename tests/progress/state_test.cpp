@@ -5,9 +5,12 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -553,6 +556,211 @@ TEST_F(StateTest, AchievementsAreWonOnceAtOneHundredPercent) {
   EXPECT_EQ(s->foundAchievements(), 12);
   EXPECT_EQ(s->achievementPercent(), 52);
   EXPECT_STREQ(AchievementNames::s_trophyNames[ACH_MOLE], "23_mole");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateTest, NextPuzzleIntoANewDifficultyStartsAtItsFirstRegularPuzzle) {
+  auto s = makeState();
+  s->m_curDifficulty = 1;
+  s->setPlayingLevel(7, true);  // Easy's last pick was a bonus puzzle
+  s->m_curDifficulty = 0;
+  s->setPlayingLevel(98, false);
+  s->incPlayingLevel();
+  EXPECT_EQ(s->m_curDifficulty, 1);
+  EXPECT_EQ(s->getPlayingLevel(), 0);
+  EXPECT_FALSE(s->getPickerWasBonusLevel());
+}
+
+// Counters stop at the ends of their ranges instead of wrapping (which would also be undefined
+// behaviour on a signed int).
+TEST_F(StateTest, CountersSaturate) {
+  auto s = makeState();
+  s->setPlayingQVRLevel(12);
+  s->m_records[12].timesPlayed = INT32_MAX;
+  s->incTimesPlayed();
+  EXPECT_EQ(s->giveTimesPlayed(), INT32_MAX);
+
+  s->m_bombs = kCounterLimit;
+  s->incBombs();
+  EXPECT_EQ(s->numBombs(), kCounterLimit);
+  s->m_bombs = 0;
+  s->decBombs();
+  EXPECT_EQ(s->numBombs(), 0);
+
+  s->m_allowedLevels[0] = kCounterLimit;
+  s->openAllowedLevels();
+  EXPECT_EQ(s->m_allowedLevels[0], kCounterLimit);
+
+  // About 597 hours of play reach the top of the counter.
+  s->m_totalTime = INT32_MAX - 10;
+  s->resetSessionTime();
+  PlatformLink::setClockMicros(5'000'000);
+  s->updateTotalTime();
+  EXPECT_EQ(s->giveTotalTime(), INT32_MAX);
+
+  s->m_rateCountdown = 100;
+  EXPECT_TRUE(s->checkIfRateTime(INT32_MAX));
+  EXPECT_EQ(s->m_rateCountdown, 720000);
+  s->m_rateCountdown = INT32_MAX - 1;
+  EXPECT_FALSE(s->checkIfRateTime(-5));
+  EXPECT_EQ(s->m_rateCountdown, INT32_MAX);
+
+  s->m_records[40].lockout = 1;
+  s->adjustLockouts();
+  s->adjustLockouts();
+  EXPECT_EQ(s->m_records[40].lockout, 0);
+}
+
+TEST_F(StateTest, LaunchCountStopsAtItsTop) {
+  auto writer = std::make_unique<ProgressRecord>();
+  writer->m_launchCount = INT32_MAX;
+  fs::create_directories(g_system->m_internalPath);
+  writeFile(internalFile(), encoded(*writer));
+  EXPECT_EQ(makeState()->m_launchCount, INT32_MAX);
+}
+
+TEST_F(StateTest, NoMoreThanTwentyBonusPuzzlesOpen) {
+  auto s = makeState();
+  s->m_curDifficulty = 2;
+  for (int p = 1; p <= 150; ++p) {
+    s->m_records[p].completed = 1;
+    s->m_records[p].category = 2;
+  }
+  s->m_bonusLevels[2] = 20;
+  EXPECT_EQ(s->calcNewBonusLevels(), 0);
+  EXPECT_EQ(s->m_bonusLevels[2], 20);
+}
+
+// Plays the progress state's own operations the way the screens use them.
+class Player {
+ public:
+  Player(State& s, uint32_t seed) : m_s(s), m_random(seed) {}
+
+  void step() {
+    switch (pick(12)) {
+      case 0: case 1: case 2: solve(); break;
+      case 3: m_s.m_records[m_s.m_playingPuzzle].lockout = 5; break;  // the solution was shown
+      case 4: buy(); break;
+      case 5: if (m_s.numBombs() > 0) m_s.decBombs(); break;
+      case 6: choose(); break;
+      case 7: if (m_s.moreLevelsAvailable()) m_s.incPlayingLevel(); break;
+      case 8: m_s.m_curDifficulty = pick(kDifficultyCount); m_s.setNagDifficulty(m_s.m_curDifficulty); break;
+      case 9: rate(); break;
+      case 10: options(); break;
+      default: m_s.m_infoShown[pick(19)] = 1; break;
+    }
+  }
+
+ private:
+  int pick(int n) { return static_cast<int>(m_random() % static_cast<uint32_t>(n)); }
+
+  void solve() {
+    const bool bonus = pick(4) == 0;
+    const int puzzle = 1 + pick(kLevelPuzzleCount);
+    m_s.setPlayingQVRLevel(puzzle);
+    m_s.incTimesPlayed();
+    LevelInfo& r = m_s.giveLevelInfo(puzzle);
+    r.category = bonus ? 5 : m_s.m_curDifficulty;
+    if (pick(3) == 0) {  // left before the end, or found a creature on the way
+      m_s.m_creaturesFound += 1;
+      r.frogFound = 1;
+      m_s.RegisterAchievement(ACH_FROG, 100);
+      return;
+    }
+    m_s.m_inLevel = 0;
+    m_s.adjustLockouts();
+    const int ms = 1000 + pick(900000);
+    if (r.lockout == 0) {
+      const int medal = 1 + pick(3);
+      if (!r.completed) m_s.openAllowedLevels();
+      r.completed = 1;
+      r.medal = std::max(r.medal, medal);
+      r.perfect = r.perfect || (medal == MEDAL_GOLD && pick(2) == 0);
+      r.bestTime = r.bestTime == 0 ? static_cast<uint32_t>(ms) : std::min(r.bestTime, static_cast<uint32_t>(ms));
+      r.bestMoves = r.bestMoves == 0 ? 10 + pick(90) : std::min(r.bestMoves, 10 + pick(90));
+      r.gemFound = r.gemFound || pick(2) == 0;
+      m_s.m_medalStreak = medal == m_s.m_lastMedal ? m_s.m_medalStreak + 1 : 0;
+      m_s.m_lastMedal = medal;
+      m_s.m_lastLevel = m_s.getPlayingLevel();
+      m_s.RegisterAchievement(pick(ACH_COUNT), 100);
+    }
+    m_s.m_credits += pick(6);
+    (void)m_s.calcNewBonusLevels();
+    (void)m_s.checkIfRateTime(ms);
+    m_s.resetSessionTime();
+    PlatformLink::setClockMicros(PlatformLink::clockMicros() + int64_t{1000} * ms);
+    m_s.updateTotalTime();
+  }
+
+  void buy() {
+    if (m_s.m_credits < 10) return;
+    m_s.m_credits -= 10;
+    if (pick(2) == 0) {
+      m_s.m_hints += 1;
+    } else {
+      m_s.incBombs();
+    }
+  }
+
+  void choose() {
+    const int d = m_s.m_curDifficulty;
+    if (m_s.bonusLevelsAvailable() > 0 && pick(3) == 0) {
+      m_s.setPlayingLevel(pick(m_s.bonusLevelsAvailable()), true);
+    } else {
+      m_s.setPlayingLevel(pick(std::min(m_s.m_allowedLevels[d], 100)), false);
+    }
+  }
+
+  void rate() {
+    switch (pick(3)) {
+      case 0: m_s.m_rated = 1; m_s.m_credits += 100; break;
+      case 1: m_s.m_rateCountdown = 600000000; break;
+      default: break;  // later
+    }
+  }
+
+  void options() {
+    switch (pick(6)) {
+      case 0: m_s.m_musicOn ^= 1; break;
+      case 1: m_s.m_sfxOn ^= 1; break;
+      case 2: m_s.m_voiceOn ^= 1; break;
+      case 3: m_s.m_creaturesOn ^= 1; break;
+      case 4: m_s.m_maleVoice ^= 1; break;
+      default: m_s.incBackground(); break;
+    }
+  }
+
+  State& m_s;
+  std::mt19937 m_random;
+};
+
+// Every state the game itself can reach loads back unchanged: nothing is reset, nothing kept
+// aside, and a second save writes the same bytes.
+TEST_F(StateTest, EveryReachableStateLoadsBackUnchanged) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    {
+      auto s = makeState();
+      Player player(*s, seed);
+      for (int i = 0; i < 400; ++i) player.step();
+      ASSERT_TRUE(s->writeStateFile()) << "seed " << seed;
+    }
+    std::vector<uint8_t> saved = readFile(internalFile());
+    auto record = std::make_unique<ProgressRecord>();
+    StateFileResult result = decodeStateFile(saved.data(), saved.size(), *record);
+    ASSERT_TRUE(result.ok()) << "seed " << seed;
+    for (const FieldReset& reset : result.resets) ADD_FAILURE() << "seed " << seed << ": " << describe(reset);
+
+    auto reread = makeState();
+    ASSERT_TRUE(reread->m_fileLoaded) << "seed " << seed;
+    reread->m_launchCount -= 1;
+    EXPECT_EQ(encoded(*reread), saved) << "seed " << seed;
+    ASSERT_TRUE(reread->writeStateFile());
+    EXPECT_FALSE(fs::exists(internalFile() + ".original")) << "seed " << seed;
+    fs::remove(internalFile());
+  }
 }
 
 }  // namespace
