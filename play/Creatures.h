@@ -82,7 +82,8 @@ struct GemRecord {
     int row = 0;
     float rotation = 0.0f;
     float spin = 0.0f;
-    float flightStep = 0.0f;
+    float flightStepX = 0.0f;  // a hundredth of the way to the gem spot
+    float flightStepY = 0.0f;
     float flightFactor = 1.0f;
     float flightX = 0.0f;     // offset flown so far from the cell
     float flightY = 0.0f;
@@ -100,6 +101,7 @@ struct CreatureRecord {
     int state = 0;
     std::int32_t timer = 0;   // ms
     int frame = 0;            // animation counter
+    int hop = 0;              // the frog's hops so far
     float x = 0.0f;           // own movement offsets from the cell's centre
     float y = 0.0f;
     float rotation = 0.0f;
@@ -111,6 +113,10 @@ struct CreatureRecord {
     int newHeading = 0;
     float walked = 0.0f;
     std::int32_t frameTimer = 0;
+    // Flying off: the climb speed and the sideways offset.
+    float climb = 0.0f;
+    float drift = 0.0f;
+    float z = 102.0f;
     TSprite* sprite = nullptr;  // a child of the board node, made on first use
 };
 
@@ -130,6 +136,7 @@ struct ButterflyRecord {
     float fall = 0.0f;
     float rotation = 0.0f;
     float alpha = 1.0f;
+    int wingHold = 0;         // wing beats to keep the current pose
     int landColumn = 0;       // 1-based board cell it landed on
     int landRow = 0;
     bool alertShown = false;  // the "catch it when it lands" hint, once per level

@@ -196,8 +196,9 @@ public:
     void killAllSparkles();
     void initFloater(float x, float y, int textIndex);
     void serviveAndRenderFloaters();
-    // Ends every sparkle and floater and forgets the gem sprite, so that nothing points into
-    // the board node when the play scene wipes it on rotation.
+    // Ends every sparkle and floater, takes the gem, creature and button sprites off the board
+    // (made again on first use and by initButtons), so that nothing points into the board node
+    // when the play scene wipes it on rotation.
     void endBoardEffects();
 
     // --- In-level save (LevelSave.cpp) ---
@@ -336,6 +337,8 @@ public:
     Sparkle m_sparkles[kSparklesPerPool];
     Sparkle m_gemSparkles[kSparklesPerPool];
     Floater m_floaters[kLevelFloaters];
+    // Solution moves the last calcHint found to show; a hint that shows none costs nothing.
+    int m_hintMoves = 0;
     // End of the play controls, completion, creatures, gems, effects section.
 
 private:

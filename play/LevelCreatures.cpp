@@ -1,0 +1,766 @@
+// The hidden gem and the creatures (frog, ladybird, mole) of a puzzle: placed where the engine
+// put them, shown when the pieces above them move away, collected by a tap for credits, and
+// animated while they are on the board. The butterfly has its own unit. A catch is counted in
+// m_caughtMask and paid by the level end screen, which also marks it found in the puzzle's
+// record, so leaving a puzzle unfinished loses nothing and a find is never paid twice.
+#include "play/Level.h"
+
+#include "app/Audio.h"
+#include "app/System.h"
+#include "engine/TackloEngine.h"
+#include "progress/State.h"
+#include "ui/Megaphone.h"
+#include "ui/TLayer.h"
+#include "ui/TSprite.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kWandSound = 4;
+constexpr int kFrogSound = 2;
+constexpr int kEekSound = 13;
+constexpr int kMoleSound = 12;
+
+constexpr float kCreatureZ = 102.0f;
+constexpr float kRaisedZ = 104.0f;
+constexpr float kCaughtDrift = 0.5f;
+constexpr float kCaughtSpin = 10.0f;
+constexpr float kCaughtFade = 0.02f;
+
+constexpr int kAchievementFrog = 1;
+constexpr int kAchievementGem = 8;
+constexpr int kAchievementLadybird = 20;
+constexpr int kAchievementMole = 22;
+
+// Frog: the croak counter runs through this sequence; the frame is 8 minus its value.
+constexpr int kCroak[] = {7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+constexpr int kCroakSteps = 25;
+constexpr int kCroakMillis = 21;
+constexpr int kFrogWaitMillis = 1000;
+constexpr float kHopX[12] = {4, 6, 6, 8, 8, 8, 6, 5, 4, 2, 2, 0};
+constexpr float kHopY[12] = {-4, -6, -10, -10, -10, -6, 3, 0, 3, 5, 6, 8};
+enum FrogState { FROG_WAITING = 0, FROG_HIDDEN = 1, FROG_CROAKING = 2, FROG_HOPPING = 3, FROG_CAUGHT = 4, FROG_GONE = 5 };
+
+// Ladybird.
+constexpr const char* kLadybirdFrames[] = {"ladybird_1", "ladybird_2", "ladybird_3",
+                                           "ladybird_fly_1", "ladybird_fly_2", "ladybird_fly_3"};
+constexpr int kLadybirdRestMillis = 2000;
+constexpr int kWalkFrameMillis = 200;
+constexpr int kFlyFrameMillis = 150;
+constexpr int kTurnStep = 15;
+constexpr float kWalkStep = 5.0f;
+enum LadybirdState {
+    LADY_RESTING = 0, LADY_HIDDEN = 1, LADY_TURNING = 2, LADY_CAUGHT = 3, LADY_WALKING = 4, LADY_GONE = 5,
+    LADY_FLYING = 6,
+};
+enum Heading { HEAD_UP = 0, HEAD_RIGHT = 1, HEAD_DOWN = 2, HEAD_LEFT = 3 };
+
+// Mole: the pop-up frames (0-based, frame number minus 1).
+constexpr int kMolePop[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+                            9, 9, 9, 9, 9, 9, 9, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+constexpr int kMolePopSteps = static_cast<int>(sizeof kMolePop / sizeof kMolePop[0]);
+constexpr int kMolePopMillis = 61;
+constexpr int kMoleWaitMillis = 1000;
+constexpr int kMoleTries = 1000;
+constexpr int kMoleCaughtFrame = 11;
+enum MoleState { MOLE_UNDER = 0, MOLE_POPPING = 1, MOLE_UNCOVERED = 2, MOLE_DONE = 3, MOLE_CAUGHT = 4 };
+
+std::int32_t now() {
+    return g_system->getMillis();
+}
+
+bool boardSlides(int mode) {
+    switch (mode) {
+    case MODE_RESET_OUT:
+    case MODE_SLIDE_IN:
+    case MODE_HINT_OUT:
+    case MODE_HINT_IN:
+    case MODE_CLEAR_OUT:
+    case MODE_AUTO_SLIDE_IN:
+    case MODE_OUT_AND_END:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Makes the sprite on first use; null when the frame is missing.
+TSprite* spriteFor(TSprite*& sprite, const std::string& frame, float scale, float z, Node* board) {
+    if (!sprite) {
+        sprite = TSprite::create(frame);
+        if (!sprite) return nullptr;
+        sprite->setScale(scale);
+        sprite->setAnchorPoint({0.5f, 0.5f});
+        board->addChild(sprite);
+    } else {
+        sprite->setSpriteFrame(frame);
+    }
+    sprite->setGlobalZOrder(z);
+    return sprite;
+}
+
+void dropSprite(TSprite*& sprite) {
+    if (sprite) sprite->removeFromParent();
+    sprite = nullptr;
+}
+
+void show(TSprite* sprite, float x, float y, float rotation, float alpha) {
+    if (!sprite) return;
+    sprite->setPosition(x, y);
+    sprite->setRotation(rotation);
+    sprite->setOpacity(static_cast<std::uint8_t>(std::fmax(0.0f, std::fmin(alpha, 1.0f)) * 255.0f));
+    sprite->setVisible(true);
+}
+
+}  // namespace
+
+// --- Placement ---
+
+void Level::initHiddenGem() {
+    const CGameState& live = TBengine.m_gameState;
+    dropSprite(m_gem.sprite);
+    m_gem = GemRecord{};
+    m_gem.kind = static_cast<TGem>(live.m_gemKind);
+    m_gem.column = live.m_gemColumn;
+    m_gem.row = live.m_gemRow;
+    m_gem.variant = m_puzzleNumber % 5;
+    m_gem.enabled = m_gem.kind != GEM_NONE;
+    m_gem.present = isGemKind(m_gem.kind) && (m_autoPlay || m_levelInfo->gemFound == 0) && !m_solutionView;
+}
+
+void Level::initCreatures() {
+    killCreatures();
+    if (m_type != LEVEL_TUTORIAL && (m_solutionView || !g_state->m_creaturesOn)) return;
+    CGameState& live = TBengine.m_gameState;
+    TGem first = static_cast<TGem>(live.m_creatureAKind);
+    if (m_type == LEVEL_TUTORIAL && first == GEM_FROG) first = GEM_MOLE;
+    initCreature(live.m_creatureAColumn, live.m_creatureARow, first);
+    initCreature(live.m_creatureBColumn, live.m_creatureBRow, static_cast<TGem>(live.m_creatureBKind));
+
+    // A gem inside a creature, unless the puzzle hides its own or one was placed already (a
+    // restart must not trade a gem already released or collected for a new one).
+    if (live.m_gemKind == GEM_NONE && m_gem.kind == GEM_NONE && live.m_random.Ra_GenRandomNumber(3) == 0) {
+        const int d = live.m_random.Ra_GenRandomNumber(14);
+        const TGem kind = d >= 8 && d <= 10 ? GEM_YELLOW : d >= 11 && d <= 12 ? GEM_BLUE : d == 13 ? GEM_RED : GEM_GREEN;
+        if (!m_autoPlay && m_type != LEVEL_TUTORIAL && m_levelInfo->gemFound == 0) {
+            m_gem.kind = kind;
+            m_gem.variant = m_puzzleNumber % 5;
+            m_gem.inCreature = true;
+        }
+    }
+
+    const bool butterflyFree = m_levelInfo->butterflyCaught == 0 && (m_caughtMask & kFoundButterfly) == 0;
+    if (m_type == LEVEL_TUTORIAL || (m_type == LEVEL_NORMAL && butterflyFree)) {
+        const int kind = live.GetButterfly();
+        if (kind != 0) resetButter(static_cast<TButterfly>(kind));
+    }
+}
+
+void Level::initCreature(int column, int row, TGem kind) {
+    CreatureRecord* creature = nullptr;
+    bool foundBefore = false;
+    switch (kind) {
+    case GEM_FROG:
+        resetFrog();
+        creature = &m_frog;
+        foundBefore = m_levelInfo->frogFound != 0 || (m_caughtMask & kFoundFrog) != 0;
+        break;
+    case GEM_LADYBIRD:
+        resetLadybird();
+        creature = &m_ladybird;
+        foundBefore = m_levelInfo->ladybirdFound != 0 || (m_caughtMask & kFoundLadybird) != 0;
+        break;
+    case GEM_MOLE:
+        resetMole();
+        creature = &m_mole;
+        foundBefore = m_levelInfo->moleFound != 0 || (m_caughtMask & kFoundMole) != 0;
+        break;
+    default:
+        return;
+    }
+    creature->kind = kind;
+    creature->column = column;
+    creature->row = row;
+    if (foundBefore && !m_autoPlay) {
+        creature->active = false;
+        creature->foundBefore = true;
+        return;
+    }
+    creature->active = true;
+    creature->foundBefore = false;
+}
+
+void Level::killCreatures() {
+    for (CreatureRecord* c : {&m_frog, &m_ladybird, &m_mole}) {
+        dropSprite(c->sprite);
+        c->active = false;
+        c->visible = false;
+    }
+    dropSprite(m_butter.sprite);
+    m_butter.active = false;
+}
+
+void Level::resetFrog() {
+    dropSprite(m_frog.sprite);
+    m_frog = CreatureRecord{};
+    m_frog.kind = GEM_FROG;
+    m_frog.state = FROG_HIDDEN;
+}
+
+void Level::resetLadybird() {
+    dropSprite(m_ladybird.sprite);
+    m_ladybird = CreatureRecord{};
+    m_ladybird.kind = GEM_LADYBIRD;
+    m_ladybird.state = LADY_HIDDEN;
+    m_ladybird.timer = now();
+    m_ladybird.heading = HEAD_UP;
+}
+
+void Level::resetMole() {
+    dropSprite(m_mole.sprite);
+    m_mole = CreatureRecord{};
+    m_mole.kind = GEM_MOLE;
+    m_mole.state = MOLE_UNDER;
+}
+
+int Level::creaturesFoundMask() const {
+    return m_caughtMask;
+}
+
+// --- Uncovering ---
+
+namespace {
+
+bool covered(const Level& level, int column, int row) {
+    return level.cellXY(column, row) != 0;
+}
+
+}  // namespace
+
+void Level::uncoverHiddenItems() {
+    if (m_gem.present && !m_gem.collected && !m_gem.flying) {
+        const bool under = covered(*this, m_gem.column, m_gem.row);
+        if (!under && !m_gem.visible) {
+            m_gem.visible = true;
+            if (!m_gem.soundPlayed) g_audio->playSFX(kWandSound);
+            m_gem.soundPlayed = true;
+        } else if (under) {
+            m_gem.visible = false;
+        }
+    }
+
+    if (m_frog.active && m_frog.state <= FROG_CROAKING) {
+        const bool under = covered(*this, m_frog.column, m_frog.row);
+        if (!under && !m_frog.visible) {
+            m_frog.visible = true;
+            if (!m_frog.seen) g_audio->playSFX(kFrogSound);
+            m_frog.seen = true;
+            m_frog.state = FROG_CROAKING;
+            m_frog.timer = now();
+            m_frog.frame = 0;
+        } else if (under && m_frog.visible) {
+            m_frog.visible = false;
+            m_frog.state = FROG_HIDDEN;
+        }
+    }
+
+    if (m_ladybird.active && (m_ladybird.state == LADY_RESTING || m_ladybird.state == LADY_HIDDEN)) {
+        const bool under = covered(*this, m_ladybird.column, m_ladybird.row);
+        if (!under && !m_ladybird.visible) {
+            m_ladybird.visible = true;
+            if (!m_ladybird.seen) g_audio->playSFX(kEekSound);
+            m_ladybird.seen = true;
+            m_ladybird.state = LADY_RESTING;
+            m_ladybird.timer = now();
+        } else if (under && m_ladybird.visible) {
+            m_ladybird.visible = false;
+            m_ladybird.state = LADY_HIDDEN;
+        }
+    }
+
+    if (m_mole.active && m_mole.state != MOLE_CAUGHT && m_mole.state != MOLE_DONE) {
+        const bool under = covered(*this, m_mole.column, m_mole.row);
+        if (!under && !m_mole.visible) {
+            m_mole.visible = true;
+            if (!m_mole.seen) g_audio->playSFX(kMoleSound);
+            m_mole.seen = true;
+            if (m_mole.state == MOLE_UNDER) m_mole.state = MOLE_UNCOVERED;
+            m_mole.timer = now();
+        } else if (under && m_mole.visible) {
+            m_mole.visible = false;
+            m_mole.state = MOLE_UNDER;
+            dropSprite(m_mole.sprite);
+        }
+    }
+}
+
+// --- Taps ---
+
+namespace {
+
+// Credits and counts for a catch, outside demonstrations and the tutorial.
+bool rewards(const Level& level) {
+    return !level.m_autoPlay && level.m_type != LEVEL_TUTORIAL;
+}
+
+// A tap that changed what lies under the finger waits for the finger to lift, so that holding
+// it does not act on what the tap uncovered; demonstrations keep playing.
+void waitForLift(Level& level) {
+    if (level.m_uiMode == MODE_IDLE) level.m_uiMode = MODE_WAIT_RELEASE;
+}
+
+}  // namespace
+
+void Level::serviceItemTaps() {
+    if (m_uiMode != MODE_IDLE && m_uiMode != MODE_AUTO_NEXT && m_uiMode != MODE_AUTO_SLIDE) return;
+    if (!m_layer || m_layer->m_presses[0] == 0) return;
+    const float x = static_cast<float>(m_layer->m_touchX);
+    const float y = static_cast<float>(m_layer->m_touchY);
+    const float S = m_cellSize;
+    if (S <= 0.0f) return;
+
+    // The butterfly, flying anywhere on the screen or landed on its cell.
+    const bool onBoard = m_boardLeft < x && x < m_boardLeft + static_cast<float>(m_columns) * S &&
+                         m_boardTop - static_cast<float>(m_rows) * S < y && y < m_boardTop;
+    const int column = onBoard ? static_cast<int>(std::trunc(x - m_boardLeft) / S) + 1 : 0;
+    const int row = onBoard ? static_cast<int>(std::trunc(m_boardTop - y) / S) + 1 : 0;
+    if (m_butter.active && m_butter.state == 1) {
+        const float fromTop = g_system->originY() + g_system->renderHeight() - y;
+        const bool onIt = x > m_butter.x - 0.5f * S && x < m_butter.x + S && fromTop > m_butter.y - 0.5f * S &&
+                          fromTop < m_butter.y + S;
+        if (onIt && !m_butter.alertShown && !m_autoPlay) {
+            m_butter.alertShown = true;
+            g_audio->playSFX(kEekSound);
+            waitForLift(*this);
+            g_megaphone->infoAlert(INFO_CATCH_BUTTERFLY, true);
+            return;
+        }
+    } else if (m_butter.active && m_butter.state == 2 && onBoard) {
+        if (column == m_butter.landColumn && row == m_butter.landRow) {
+            g_audio->playSFX(kWandSound);
+            if (m_type != LEVEL_TUTORIAL) g_megaphone->infoAlert(INFO_BUY_WITH_CREDITS, true);
+            if (rewards(*this)) {
+                g_state->m_creaturesFound += 1;
+                m_caughtMask |= kFoundButterfly;
+                m_creditsEarned += kButterflyCredits;
+                initFloater(m_butter.x, g_system->originY() + g_system->renderHeight() - m_butter.y + 0.5f * S,
+                            kTextButterflyCredits);
+            }
+            m_butter.state = 3;
+            m_butter.alpha = 1.0f;
+            return;
+        }
+        butterEscape();
+    }
+
+    // The collected gem at its spot.
+    if (m_gem.collected && std::fabs(x - m_gemSpotX) < 0.5f * S && std::fabs(y - m_gemSpotY) < 0.5f * S) {
+        if (m_uiMode == MODE_IDLE) {
+            g_megaphone->infoAlert(INFO_GEM_CREDITS, false);
+            waitForLift(*this);
+        }
+        return;
+    }
+    if (!onBoard || covered(*this, column, row)) return;
+
+    // The hidden gem: collected once, when the tap starts its flight.
+    if (m_gem.present && !m_gem.collected && !m_gem.flying && !m_gem.inCreature && column == m_gem.column &&
+        row == m_gem.row) {
+        g_audio->playSFX(kWandSound);
+        m_gem.flying = true;
+        m_gem.spin = 45.0f;
+        m_gem.flightFactor = 1.0f;
+        m_gem.flightX = 0.0f;
+        m_gem.flightY = 0.0f;
+        if (rewards(*this)) {
+            g_megaphone->infoAlert(INFO_EXCHANGE_GEMS, true);
+            g_state->m_gemsFound += 1;
+            g_state->RegisterAchievement(kAchievementGem, 100);
+        }
+        m_creditsEarned += gemCredits(m_gem.kind);
+        initFloater(m_gemX, m_gemY + 0.8f * S, gemFloaterText(m_gem.kind));
+        waitForLift(*this);
+        return;
+    }
+
+    struct Catch {
+        CreatureRecord& creature;
+        bool catchable;
+        int caughtState;
+        int found;
+        int achievement;
+        int text;
+    };
+    const Catch catches[] = {
+        {m_frog, m_frog.state == FROG_WAITING || m_frog.state == FROG_CROAKING, FROG_CAUGHT, kFoundFrog,
+         kAchievementFrog, kTextFrogCredit},
+        {m_ladybird, m_ladybird.state == LADY_RESTING, LADY_CAUGHT, kFoundLadybird, kAchievementLadybird,
+         kTextLadybirdCredit},
+        {m_mole, m_mole.state == MOLE_POPPING, MOLE_CAUGHT, kFoundMole, kAchievementMole, kTextMoleCredit},
+    };
+    for (const Catch& c : catches) {
+        CreatureRecord& creature = c.creature;
+        if (!creature.active || !creature.visible || !c.catchable || creature.column != column || creature.row != row)
+            continue;
+        g_audio->playSFX(kWandSound);
+        if (rewards(*this)) {
+            g_state->m_creaturesFound += 1;
+            g_state->RegisterAchievement(c.achievement, 100);
+            m_caughtMask |= c.found;
+            m_creditsEarned += kCreatureCredits;
+            initFloater(m_boardLeft + (static_cast<float>(column) - 0.5f) * S,
+                        m_boardTop - (static_cast<float>(row) - 0.5f) * S, c.text);
+        }
+        creature.state = c.caughtState;
+        creature.alpha = 1.0f;
+        if (m_gem.inCreature) {
+            m_gem.inCreature = false;
+            m_gem.present = true;
+            m_gem.column = column;
+            m_gem.row = row;
+            m_gem.spin = 90.0f;
+        }
+        waitForLift(*this);
+        return;
+    }
+}
+
+// --- Drawing ---
+
+namespace {
+
+void cellCentre(const Level& level, int column, int row, float& x, float& y) {
+    x = level.m_boardLeft + (static_cast<float>(column) - 0.5f) * level.m_cellSize;
+    y = level.m_boardTop - (static_cast<float>(row) - 0.5f) * level.m_cellSize;
+    if (boardSlides(level.m_uiMode)) x += level.m_slideX;
+}
+
+// A caught creature drifts, spins and fades; true once it has faded away.
+bool fadeCaught(CreatureRecord& c) {
+    c.x += kCaughtDrift;
+    c.rotation += kCaughtSpin;
+    c.alpha -= kCaughtFade;
+    return c.alpha <= 0.0f;
+}
+
+}  // namespace
+
+void Level::renderItemsBeforePieces() {
+    if (m_gem.collected && m_gem.present) renderCollectedGem(1.0f);
+    if (m_frog.active && m_frog.state != FROG_HOPPING && m_frog.state != FROG_CAUGHT) doAndRenderFrog();
+    if (m_ladybird.active) doAndRenderLadybird(0.0f, 0.0f);
+    if (m_mole.active && m_mole.state != MOLE_CAUGHT) doAndRenderMole(0.0f, 0.0f);
+    if (m_gem.present && !m_gem.collected && !m_gem.flying && !m_gem.inCreature) {
+        float x = m_boardLeft + static_cast<float>(m_gem.column - 1) * m_cellSize;
+        const float y = m_boardTop - static_cast<float>(m_gem.row - 1) * m_cellSize;
+        if (boardSlides(m_uiMode)) x += m_slideX;
+        renderGem(1.0f, x, y);
+    }
+}
+
+void Level::renderItemsAfterPieces() {
+    if (m_gem.flying) doFlyingGem();
+    if (m_frog.active && (m_frog.state == FROG_HOPPING || m_frog.state == FROG_CAUGHT)) doAndRenderFrog();
+    if (m_ladybird.active && (m_ladybird.state == LADY_CAUGHT || m_ladybird.state == LADY_FLYING))
+        doAndRenderLadybird(0.0f, 0.0f);
+    if (m_mole.active && m_mole.state == MOLE_CAUGHT) doAndRenderMole(0.0f, 0.0f);
+    if (m_butter.active && (m_type == LEVEL_TUTORIAL || m_levelInfo->butterflyCaught == 0)) doAndRenderButter();
+}
+
+void Level::doAndRenderFrog() {
+    CreatureRecord& f = m_frog;
+    const std::int32_t t = now();
+    switch (f.state) {
+    case FROG_HIDDEN:
+        f.frame = 0;
+        if (f.sprite) f.sprite->setVisible(false);
+        return;
+    case FROG_CROAKING:
+        while (t - f.timer >= kCroakMillis && f.state == FROG_CROAKING) {
+            f.timer += kCroakMillis;
+            f.frame += 1;
+            if (f.frame >= kCroakSteps) {
+                f.state = FROG_WAITING;
+                f.timer = t;
+            }
+        }
+        break;
+    case FROG_WAITING:
+        if (t - f.timer >= kFrogWaitMillis) {
+            f.state = FROG_HOPPING;
+            f.frame = kCroakSteps;
+            f.hop = 0;
+        }
+        break;
+    case FROG_CAUGHT:
+        if (fadeCaught(f)) f.state = FROG_GONE;
+        break;
+    default:
+        break;
+    }
+    if (f.state == FROG_GONE) {
+        dropSprite(f.sprite);
+        f.active = false;
+        if (m_type == LEVEL_TUTORIAL) m_stepDone = true;
+        return;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    cellCentre(*this, f.column, f.row, x, y);
+    nukeAdjust(x, y, f.column, f.row);
+    float hopDrop = 0.0f;
+    if (f.state == FROG_HOPPING) {
+        const int step = f.hop % 12;
+        f.x += kHopX[step];
+        hopDrop = kHopY[step];
+        f.hop += 1;
+        if (x + f.x > g_system->originX() + g_system->renderWidth()) {
+            f.state = FROG_GONE;
+            dropSprite(f.sprite);
+            f.active = false;
+            return;
+        }
+    }
+    const int counter = f.frame < kCroakSteps ? f.frame : kCroakSteps;
+    const std::string frame = "frogC_" + std::to_string(8 - kCroak[counter]);
+    const float z = f.state == FROG_HOPPING || f.state == FROG_CAUGHT ? kRaisedZ : kCreatureZ;
+    show(spriteFor(f.sprite, frame, m_pieceScale, z, m_boardNode), x + f.x, y - hopDrop, f.rotation, f.alpha);
+}
+
+namespace {
+
+void stepNeighbour(int heading, int& column, int& row) {
+    switch (heading) {
+    case HEAD_UP: row -= 1; break;
+    case HEAD_RIGHT: column += 1; break;
+    case HEAD_DOWN: row += 1; break;
+    default: column -= 1; break;
+    }
+}
+
+// Degrees per frame the ladybird's sprite turns on its way from one heading to another.
+int turnDirection(int from, int to) {
+    if (from == to) return 0;
+    switch (from) {
+    case HEAD_UP: return to == HEAD_LEFT ? -1 : 1;
+    case HEAD_RIGHT: return to == HEAD_UP ? -1 : 1;
+    case HEAD_DOWN: return to == HEAD_LEFT ? 1 : -1;
+    default: return to == HEAD_DOWN ? -1 : 1;
+    }
+}
+
+}  // namespace
+
+void Level::doAndRenderLadybird(float, float) {
+    CreatureRecord& b = m_ladybird;
+    const std::int32_t t = now();
+    int frame = 0;
+    switch (b.state) {
+    case LADY_HIDDEN:
+        b.timer = t;
+        if (b.sprite) b.sprite->setVisible(false);
+        return;
+    case LADY_RESTING:
+        if (t - b.timer >= kLadybirdRestMillis) {
+            bool found = false;
+            for (int heading = HEAD_UP; heading <= HEAD_LEFT && !found; ++heading) {
+                int column = b.column;
+                int row = b.row;
+                stepNeighbour(heading, column, row);
+                if (column < 1 || column > m_columns || row < 1 || row > m_rows || !covered(*this, column, row)) continue;
+                found = true;
+                b.newHeading = heading;
+                b.turnLeft = heading == b.heading ? 0 : (heading + 2) % 4 == b.heading ? 180 : 90;
+                b.state = LADY_TURNING;
+            }
+            if (!found) b.state = covered(*this, b.column, b.row) ? LADY_HIDDEN : LADY_FLYING;
+            b.timer = t;
+        }
+        break;
+    case LADY_TURNING:
+        frame = (t / kWalkFrameMillis) % 2 + 1;
+        if (b.turnLeft > 0) {
+            b.turnLeft -= kTurnStep;
+            b.rotation += static_cast<float>(kTurnStep * turnDirection(b.heading, b.newHeading));
+        } else {
+            b.heading = b.newHeading;
+            b.walked = 0.0f;
+            b.rotation = static_cast<float>(90 * b.heading);
+            b.state = LADY_WALKING;
+        }
+        break;
+    case LADY_WALKING:
+        frame = (t / kWalkFrameMillis) % 2 + 1;
+        b.walked += kWalkStep;
+        if (b.walked >= m_cellSize) {
+            stepNeighbour(b.heading, b.column, b.row);
+            b.walked = 0.0f;
+            b.timer = t;
+            b.visible = !covered(*this, b.column, b.row);
+            b.state = b.visible ? LADY_RESTING : LADY_HIDDEN;
+        }
+        break;
+    case LADY_FLYING:
+        frame = (t / kFlyFrameMillis) % 2 + 4;
+        b.climb += 2.0f;
+        b.y += b.climb;
+        {
+            const float sideways = static_cast<float>(3 - std::rand() % 6);
+            b.drift += sideways;
+            const float tilt = sideways > 0.0f ? 2.0f : sideways < 0.0f ? -2.0f : 0.0f;
+            b.rotation = std::fmax(-15.0f, std::fmin(15.0f, b.rotation + tilt));
+        }
+        b.alpha -= 0.005f;
+        if (b.alpha <= 0.0f) b.state = LADY_GONE;
+        break;
+    case LADY_CAUGHT:
+        if (fadeCaught(b)) b.state = LADY_GONE;
+        break;
+    default:
+        break;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    cellCentre(*this, b.column, b.row, x, y);
+    nukeAdjust(x, y, b.column, b.row);
+    if (b.state == LADY_WALKING) {
+        const float dx[] = {0.0f, 1.0f, 0.0f, -1.0f};
+        const float dy[] = {1.0f, 0.0f, -1.0f, 0.0f};
+        x += dx[b.heading] * b.walked;
+        y += dy[b.heading] * b.walked;
+    }
+    x += b.x + b.drift;
+    y += b.y;
+    if (y <= -30.0f || y >= g_system->originY() + g_system->renderHeight() + 30.0f) b.state = LADY_GONE;
+    if (b.state == LADY_GONE) {
+        dropSprite(b.sprite);
+        b.active = false;
+        if (m_type == LEVEL_TUTORIAL) m_stepDone = true;
+        return;
+    }
+    const float z = b.state == LADY_FLYING || b.state == LADY_CAUGHT ? kRaisedZ : kCreatureZ;
+    show(spriteFor(b.sprite, kLadybirdFrames[frame], m_pieceScale, z, m_boardNode), x, y, b.rotation, b.alpha);
+}
+
+void Level::doAndRenderMole(float, float) {
+    CreatureRecord& m = m_mole;
+    const std::int32_t t = now();
+    int frame = 0;
+    switch (m.state) {
+    case MOLE_UNDER:
+    case MOLE_DONE:
+        if (m.sprite) m.sprite->setVisible(false);
+        return;
+    case MOLE_UNCOVERED:
+        if (t - m.timer >= kMoleWaitMillis) {
+            m.frame = 0;
+            m.timer = t;
+            m.state = MOLE_POPPING;
+        }
+        break;
+    case MOLE_POPPING:
+        while (t - m.timer >= kMolePopMillis && m.state == MOLE_POPPING) {
+            m.timer += kMolePopMillis;
+            m.frame += 1;
+            if (m.frame >= kMolePopSteps) {
+                // Burrows and comes up again under another piece.
+                m.state = MOLE_UNDER;
+                m.visible = false;
+                dropSprite(m.sprite);
+                for (int i = 0; i < kMoleTries; ++i) {
+                    m.column = std::rand() % m_columns + 1;
+                    m.row = std::rand() % m_rows + 1;
+                    if (covered(*this, m.column, m.row)) break;
+                }
+                return;
+            }
+        }
+        frame = kMolePop[m.frame];
+        break;
+    case MOLE_CAUGHT:
+        frame = kMoleCaughtFrame - 1;
+        if (fadeCaught(m)) {
+            dropSprite(m.sprite);
+            m.state = MOLE_DONE;
+            m.active = false;
+            if (m_type == LEVEL_TUTORIAL) m_stepDone = true;
+            return;
+        }
+        break;
+    default:
+        return;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    cellCentre(*this, m.column, m.row, x, y);
+    nukeAdjust(x, y, m.column, m.row);
+    const float z = m.state == MOLE_CAUGHT ? kRaisedZ : kCreatureZ;
+    show(spriteFor(m.sprite, "mole_" + std::to_string(frame + 1), m_pieceScale, z, m_boardNode), x + m.x, y,
+         m.rotation, m.alpha);
+}
+
+// --- The gem ---
+
+std::string Level::giveGemTexture() {
+    return std::string(gemShapeWord(m_gem.variant)) + gemColourWord(m_gem.kind);
+}
+
+namespace {
+
+void spin(GemRecord& gem) {
+    if (gem.spin > 0.001f) gem.spin *= 0.96f;
+    gem.rotation += gem.spin;
+}
+
+}  // namespace
+
+void Level::renderGem(float alpha, float x, float y) {
+    spin(m_gem);
+    m_gemX = x + 0.5f * m_cellSize;
+    m_gemY = y - 0.5f * m_cellSize;
+    m_gem.flightStepX = (m_gemSpotX - m_gemX) / 100.0f;
+    m_gem.flightStepY = (m_gemSpotY - m_gemY) / 100.0f;
+    TSprite* sprite = spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kCreatureZ, m_boardNode);
+    show(sprite, m_gemX, m_gemY, m_gem.rotation, alpha);
+    if (alpha > 0.5f && m_gem.visible) {
+        renderGemSparkles(static_cast<int>(x), static_cast<int>(y), static_cast<int>(m_cellSize));
+    }
+}
+
+void Level::doFlyingGem() {
+    spin(m_gem);
+    m_gem.flightX += m_gem.flightStepX * m_gem.flightFactor;
+    m_gem.flightY += m_gem.flightStepY * m_gem.flightFactor;
+    m_gem.flightFactor *= 1.2f;
+    const float x = m_gemX + m_gem.flightX;
+    const float y = m_gemY + m_gem.flightY;
+    const bool arrived = m_gem.flightStepX <= 0.0f ? x <= m_gemSpotX : x >= m_gemSpotX;
+    if (arrived) {
+        m_gem.flying = false;
+        m_gem.spin = 45.0f;
+        if (m_autoPlay || m_type == LEVEL_TUTORIAL) {
+            m_gem.present = false;
+            dropSprite(m_gem.sprite);
+            if (m_type == LEVEL_TUTORIAL) m_stepDone = true;
+            return;
+        }
+        m_gem.collected = true;
+        renderCollectedGem(1.0f);
+        return;
+    }
+    show(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), x, y, m_gem.rotation, 1.0f);
+}
+
+void Level::renderCollectedGem(float alpha) {
+    spin(m_gem);
+    show(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), m_gemSpotX, m_gemSpotY,
+         m_gem.rotation, alpha);
+    if (alpha > 0.5f) {
+        const float half = 0.5f * m_cellSize;
+        renderGemSparkles(static_cast<int>(m_gemSpotX - half), static_cast<int>(m_gemSpotY + half),
+                          static_cast<int>(m_cellSize));
+    }
+}
