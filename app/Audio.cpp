@@ -98,6 +98,7 @@ void Audio::restartMusic() {
     }
     g_system->stopMusic();
     g_system->playMusic(file);
+    g_system->musicVolume(kMusicVolume);
 }
 
 void Audio::playSFX(int number, float volume, int channel) {

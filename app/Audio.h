@@ -18,7 +18,8 @@ public:
     void playMusic(int number, bool flag = false, float volume = 1.0f);
     // Pauses the music, remembering which track it was.
     void stopMusic();
-    // Music switched on: resumes the paused track, or starts the one wanted since.
+    // Music switched on: resumes the paused track, or starts the one wanted since at the
+    // music volume.
     void restartMusic();
     // An effect by number, when effects are on. volume and channel have no effect.
     void playSFX(int number, float volume = 1.0f, int channel = 0);

@@ -11,3 +11,8 @@ class StateSoundOptions final : public SoundOptions {
   [[nodiscard]] bool voiceOn() const override;
   [[nodiscard]] bool maleVoice() const override;
 };
+
+// Points g_soundOptions at a reader of g_state, so that the player's music, effects and voice
+// switches take effect. Start-up calls it once g_state exists; while g_state is null the
+// reader answers with the fresh-install values.
+void connectSoundOptions();

@@ -134,9 +134,7 @@ const std::string& VantleText::findString(const std::string& key) const {
     if (const auto found = m_lines.find(key); found != m_lines.end()) {
         return found->second;
     }
-    static std::string s_missing;
-    s_missing = "Missing line: " + key;
-    return s_missing;
+    return m_missing.try_emplace(key, "Missing line: " + key).first->second;
 }
 
 bool VantleText::exists(const std::string& key) const {

@@ -17,8 +17,8 @@ public:
     // at once, even when the first could not read the file. False when the file cannot be read.
     // A malformed file adds nothing.
     [[nodiscard]] bool loadTextFile(const std::string& set);
-    // The line of a key, or "Missing line: " and the key. A miss returns one shared text that
-    // the next miss overwrites; callers copy it.
+    // The line of a key, or "Missing line: " and the key. Either text stays in place for the
+    // life of the dictionary, so a reference or pointer to it may be kept.
     [[nodiscard]] const std::string& findString(const std::string& key) const;
     [[nodiscard]] bool exists(const std::string& key) const;
 
@@ -28,6 +28,8 @@ private:
     void addLines(const std::string& xml, const std::string& file);
 
     std::map<std::string, std::string> m_lines;
+    // One text per missing key; map entries never move.
+    mutable std::map<std::string, std::string> m_missing;
     std::vector<std::string> m_loadedSets;
 };
 

@@ -23,10 +23,13 @@ bool readNumbers(const std::string& text, float* out, int count) {
         }
         char* end = nullptr;
         const double value = std::strtod(p, &end);
-        if (end == p || found >= count || !std::isfinite(value)) {
+        // Tested after the conversion: a number beyond the float range is finite as a double
+        // but infinite as a float.
+        const float converted = static_cast<float>(value);
+        if (end == p || found >= count || !std::isfinite(converted)) {
             return false;
         }
-        out[found++] = static_cast<float>(value);
+        out[found++] = converted;
         p = end;
     }
     return found == count;

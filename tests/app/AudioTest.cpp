@@ -72,7 +72,9 @@ TEST_F(AudioTest, MusicOffRemembersTheTrackUntilSwitchedOn) {
     EXPECT_TRUE(recorder().calls().empty());
     m_options.music = true;
     m_audio.restartMusic();
-    EXPECT_EQ(kinds(), (std::vector<K>{K::StopMusic, K::PlayMusic})) << "no volume on a restart";
+    EXPECT_EQ(kinds(), (std::vector<K>{K::StopMusic, K::PlayMusic, K::MusicVolume}))
+        << "a track started by the restart plays at the music volume too";
+    EXPECT_FLOAT_EQ(recorder().calls()[2].volume, 0.4f);
     EXPECT_EQ(tracks(), std::vector<std::string>{"New-Beginning.mp3"});
 }
 

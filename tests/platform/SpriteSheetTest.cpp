@@ -104,6 +104,10 @@ TEST(SpriteSheet, NumbersAreReadStrictly) {
     EXPECT_FALSE(SpriteSheetParser::parsePoint("{1,2,3}", p));
     EXPECT_FALSE(SpriteSheetParser::parsePoint("{1;2}", p));
     EXPECT_FALSE(SpriteSheetParser::parseRect("{{1,2},{3,nan}}", r));
+    // Finite as a double, infinite once it is a float.
+    EXPECT_FALSE(SpriteSheetParser::parsePoint("{1e39, 0}", p));
+    EXPECT_FALSE(SpriteSheetParser::parseRect("{{0,0},{-1e300,4}}", r));
+    EXPECT_TRUE(SpriteSheetParser::parsePoint("{3e38, 0}", p));
 }
 
 TEST(SpriteSheet, LoadedSheetGivesSizedFramesAndLoadsOnlyOnce) {

@@ -27,6 +27,7 @@
 #include "progress/Achievement.h"
 #include "progress/State.h"
 #include "progress/StateFile.h"
+#include "progress/StateSoundOptions.h"
 
 namespace fs = std::filesystem;
 
@@ -761,6 +762,33 @@ TEST_F(StateTest, EveryReachableStateLoadsBackUnchanged) {
     EXPECT_FALSE(fs::exists(internalFile() + ".original")) << "seed " << seed;
     fs::remove(internalFile());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's switches in the progress state are what the audio code hears.
+TEST_F(StateTest, SoundOptionsFollowTheProgressState) {
+  connectSoundOptions();
+  auto s = makeState();
+  struct Case {
+    uint8_t music, sfx, voice, male;
+  };
+  for (Case c : {Case{0, 1, 1, 0}, Case{1, 0, 1, 1}, Case{1, 1, 0, 0}, Case{0, 0, 0, 1}}) {
+    s->m_musicOn = c.music;
+    s->m_sfxOn = c.sfx;
+    s->m_voiceOn = c.voice;
+    s->m_maleVoice = c.male;
+    EXPECT_EQ(soundMusicOn(), c.music != 0);
+    EXPECT_EQ(soundSfxOn(), c.sfx != 0);
+    EXPECT_EQ(soundVoiceOn(), c.voice != 0);
+    EXPECT_EQ(soundMaleVoice(), c.male != 0);
+  }
+  g_state = nullptr;
+  EXPECT_TRUE(soundMusicOn() && soundSfxOn() && soundVoiceOn());
+  EXPECT_FALSE(soundMaleVoice());
+  g_soundOptions = nullptr;
 }
 
 }  // namespace

@@ -65,12 +65,16 @@ TEST_F(VantleTextTest, LinesComeFromTheTextElementsLineChildren) {
     }
 }
 
-TEST_F(VantleTextTest, MissingKeysShowTheKeyInOneSharedText) {
+TEST_F(VantleTextTest, MissingKeysShowTheKeyInAStableText) {
     const std::string& first = m_text.findString("achievement7");
+    const char* firstChars = first.c_str();
     EXPECT_EQ(first, "Missing line: achievement7");
     const std::string& second = m_text.findString("under13");
     EXPECT_EQ(second, "Missing line: under13");
-    EXPECT_EQ(first, "Missing line: under13") << "the earlier miss, kept by reference, changed";
+    for (int i = 0; i < 100; ++i) (void)m_text.findString("other" + std::to_string(i));
+    EXPECT_EQ(first, "Missing line: achievement7") << "an earlier miss, kept by reference, changed";
+    EXPECT_EQ(first.c_str(), firstChars) << "an earlier miss, kept by pointer, moved";
+    EXPECT_EQ(&m_text.findString("achievement7"), &first);
 }
 
 TEST_F(VantleTextTest, ASetIsReadOnceEvenWhenItWasMissing) {
