@@ -1,0 +1,35 @@
+// The common set-up of the main menu, difficulty menu, picker and level end screen tests: the
+// shop fixture's screen, activity and file read-back, with every sprite sheet the game loads at
+// start, progress states made to order, and the look of a screen saved for review.
+#pragma once
+
+#include "ShopFixture.h"
+
+#include <string>
+
+class Node;
+
+class MenuFixture : public ShopFixture {
+protected:
+    void SetUp() override;
+
+    // A new screen of that size with all the game's sheets loaded.
+    void restartMenus(int width, int height, bool render = false);
+    // Marks the first `count` normal puzzles of a difficulty solved with that medal, opens the
+    // puzzles that solving them opens, and the bonus puzzles they earn.
+    static void solve(int difficulty, int count, int medal = 3);
+    // The catalogue puzzle of a picker slot (level from 0).
+    [[nodiscard]] static int puzzleOf(int difficulty, int level, bool bonus);
+    // A node under the running scene by name; null when there is none.
+    [[nodiscard]] Node* find(const std::string& name) { return headless().find(name); }
+    // Turns the device as start-up answers a size change (the frame and the design size), then
+    // runs a frame.
+    void rotate(int width, int height);
+    // Saves the running screen as "<build>/look/screens/<name>.png" for review.
+    void savePicture(const std::string& name);
+    // Steps until the scene stack has that many scenes and no transition runs, at most 120 frames.
+    bool settle(std::size_t scenes);
+
+private:
+    void loadSheets();
+};
