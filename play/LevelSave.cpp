@@ -1,6 +1,8 @@
 // The in-level save: the position of the puzzle in play, kept in "gameSTATE.QVR" beside the
 // progress file so that the next launch resumes it. The file is the engine's save image: the
 // puzzle's start position followed by the move history, at history index 0.
+#include "play/LevelSave.h"
+
 #include "play/Level.h"
 
 #include "app/System.h"
@@ -8,6 +10,7 @@
 #include "platform/files/FileUtils.h"
 #include "ui/SaveNotice.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,32 +23,34 @@ constexpr const char* kFileName = "gameSTATE.QVR";
 constexpr std::size_t kPathBufferSize = 255;
 constexpr TEngOrUi kUserSide = static_cast<TEngOrUi>(1);
 
-// The save file's path, or empty when it would not fit the path buffer: a name cut short could
-// be another file's.
-std::string inLevelPath() {
-    if (!g_system || g_system->m_internalPath.empty()) return {};
-    char buffer[kPathBufferSize];
-    const int n = std::snprintf(buffer, sizeof buffer, "%s%s", g_system->m_internalPath.c_str(), kFileName);
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
-        std::printf("in-level: the path for %s does not fit %zu bytes, not used\n", kFileName, kPathBufferSize);
-        return {};
-    }
-    return buffer;
-}
-
 unsigned char* bytesOf(CGameState& state) {
     return static_cast<unsigned char*>(static_cast<void*>(&state));
 }
 
-// The image the engine would hold after going back to its saved start with the history kept:
-// the saved start position, classified afresh, then the history as played, at index 0. It is
-// made in a copy, so that saving in the middle of a drag, a hint or a take-back leaves the live
-// position, and whatever the level is animating on it, exactly as it was.
+// The save image: the saved start position as it stands, then the history as played, at index
+// 0. It is made in a copy rather than by rewinding the engine, so that saving in the middle of
+// a drag, a hint or a take-back leaves the live position, and whatever the level is animating
+// on it, exactly as it was; and since the start is not classified again (which draws new
+// colours for tacklo pieces), a position saved, restored and saved again gives the same bytes.
 void buildSaveImage(CGameState& image) {
     std::memcpy(bytesOf(image), bytesOf(TBengine.m_gameState), kSaveImageBytes);
     static_cast<CGameStateSave&>(image) = TBengine.m_savedState;
     image.m_historyPosition = 0;
-    image.ReClassifyShapesOnBoard(0);
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// A save stopped in the middle (the process killed) leaves its temporary file behind.
+void removeLeftoverTemporaries(const std::string& path) {
+    FileUtils& files = FileUtils::instance();
+    const std::string dir = directoryOf(path);
+    const std::string prefix = path.substr(dir.size()) + FileUtils::kTempSuffix;
+    for (const std::string& name : files.listDirectory(dir)) {
+        if (name.compare(0, prefix.size(), prefix) == 0) (void)files.removeFile(dir + name);
+    }
 }
 
 // Whether an image holds the puzzle the level has just set up: the same catalogue entry and the
@@ -75,7 +80,7 @@ int firstIllegalMove() {
 
 // A file the game cannot use is renamed, never deleted, so that the player's position is not
 // lost to a reading this program got wrong.
-void keepAside(const std::string& path, const char* reason) {
+InLevelRead keepAside(const std::string& path, const char* reason) {
     FileUtils& files = FileUtils::instance();
     std::string target = path + ".rejected";
     for (int n = 2; files.isFileExist(target) && n < 1000; ++n) target = path + ".rejected-" + std::to_string(n);
@@ -86,6 +91,7 @@ void keepAside(const std::string& path, const char* reason) {
         std::printf("in-level: %s not restored (%s); the puzzle starts afresh; the file could not be moved "
                     "aside\n", path.c_str(), reason);
     }
+    return InLevelRead::Rejected;
 }
 
 // The engine as the level's constructor left it, to go back to when a loaded history fails.
@@ -102,16 +108,28 @@ struct FreshStart {
 
 }  // namespace
 
-void Level::writeState() {
-    // Only a puzzle the player is playing has a position worth resuming; a solution view or a
-    // demonstration must never replace it.
-    if (m_type != LEVEL_NORMAL) return;
-    const std::string path = inLevelPath();
-    if (path.empty()) return;
+std::string inLevelStatePath() {
+    if (!g_system || g_system->m_internalPath.empty()) return {};
+    // A name cut short could be another file's.
+    char buffer[kPathBufferSize];
+    const int n = std::snprintf(buffer, sizeof buffer, "%s%s", g_system->m_internalPath.c_str(), kFileName);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
+        std::printf("in-level: the path for %s does not fit %zu bytes, not used\n", kFileName, kPathBufferSize);
+        return {};
+    }
+    return buffer;
+}
+
+bool writeInLevelImage(const std::string& path) {
+    static bool s_leftoversRemoved = false;
+    if (!s_leftoversRemoved) {
+        removeLeftoverTemporaries(path);
+        s_leftoversRemoved = true;
+    }
     auto image = std::make_unique<CGameState>();
     buildSaveImage(*image);
     FileUtils::SafeWriteResult result;
-    if (FileUtils::instance().writeDataSafely(path, bytesOf(*image), kSaveImageBytes, &result)) return;
+    if (FileUtils::instance().writeDataSafely(path, bytesOf(*image), kSaveImageBytes, &result)) return true;
     if (result.replaced) {
         std::printf("in-level: %s was written but its directory could not be flushed: %s\n", path.c_str(),
                     std::strerror(result.error));
@@ -119,33 +137,25 @@ void Level::writeState() {
         std::printf("in-level: writing %s failed: %s; the previous file is kept\n", path.c_str(),
                     std::strerror(result.error));
     }
-    noticeSaveResult(false, result.error);
+    errno = result.error;
+    return false;
 }
 
-void Level::readState() {
-    const std::string path = inLevelPath();
+InLevelRead readInLevelImage(const std::string& path) {
     FileUtils& files = FileUtils::instance();
-    if (path.empty() || !files.isFileExist(path)) return;
+    if (path.empty()) return InLevelRead::Missing;
+    removeLeftoverTemporaries(path);
+    if (!files.isFileExist(path)) return InLevelRead::Missing;
     std::vector<std::uint8_t> bytes;
-    if (!files.getData(path, bytes)) {
-        keepAside(path, "it could not be read");
-        return;
-    }
+    if (!files.getData(path, bytes)) return keepAside(path, "it could not be read");
     if (bytes.size() != static_cast<std::size_t>(kSaveImageBytes)) {
         const std::string reason = std::to_string(bytes.size()) + " bytes, not " + std::to_string(kSaveImageBytes);
-        keepAside(path, reason.c_str());
-        return;
+        return keepAside(path, reason.c_str());
     }
     auto image = std::make_unique<CGameState>();
     std::memcpy(bytesOf(*image), bytes.data(), kSaveImageBytes);
-    if (!image->IsSaveImageUsable()) {
-        keepAside(path, "a count or index is out of range");
-        return;
-    }
-    if (!isSamePuzzle(*image, TBengine.m_savedState)) {
-        keepAside(path, "it holds another puzzle");
-        return;
-    }
+    if (!image->IsSaveImageUsable()) return keepAside(path, "a count or index is out of range");
+    if (!isSamePuzzle(*image, TBengine.m_savedState)) return keepAside(path, "it holds another puzzle");
     const FreshStart fresh;
     std::memcpy(bytesOf(TBengine.m_gameState), bytes.data(), kSaveImageBytes);
     TBengine.Px_RefreshSavedGameStateSave(kUserSide);
@@ -153,8 +163,24 @@ void Level::readState() {
     if (illegal >= 0) {
         fresh.restore();
         const std::string reason = "move " + std::to_string(illegal + 1) + " of its history is not legal";
-        keepAside(path, reason.c_str());
-        return;
+        return keepAside(path, reason.c_str());
     }
+    // Checked one move at a time; now the same replay from the start as every restore makes.
+    TBengine.Px_RepositionGame(kUserSide, 0);
+    TBengine.Px_RepositionGame(kUserSide, TBengine.m_gameState.m_historyLength);
     if (!files.removeFile(path)) std::printf("in-level: %s was restored but could not be removed\n", path.c_str());
+    return InLevelRead::Restored;
+}
+
+void Level::writeState() {
+    // Only a puzzle the player is playing has a position worth resuming; a solution view or a
+    // demonstration must never replace it.
+    if (m_type != LEVEL_NORMAL) return;
+    const std::string path = inLevelStatePath();
+    if (path.empty()) return;
+    if (!writeInLevelImage(path)) noticeSaveResult(false, errno);
+}
+
+void Level::readState() {
+    (void)readInLevelImage(inLevelStatePath());
 }
