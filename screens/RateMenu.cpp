@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransitionScene.h"
 #include "progress/State.h"
+#include "progress/StateFile.h"
 #include "screens/EndMenu.h"
 #include "screens/WebAddresses.h"
 #include "ui/SaveNotice.h"
@@ -16,6 +17,7 @@
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,7 +119,8 @@ void RateMenu::rateCallback(Ref*) {
     // store page but pays nothing more.
     if (!g_state->m_rated) {
         g_state->m_rated = 1;
-        g_state->m_credits += kRateReward;
+        // Credits stop at the progress file's limit, beyond which they would not be read back.
+        g_state->m_credits += std::min(kRateReward, kCounterLimit - std::min(g_state->m_credits, kCounterLimit));
     }
     g_system->launchURL(WebAddresses::storeLink());
     saveProgress();

@@ -10,6 +10,7 @@
 #include "platform/scene/Menu.h"
 #include "platform/scene/Scene.h"
 #include "progress/State.h"
+#include "progress/StateFile.h"
 #include "screens/GDPRMenuLayer.h"
 #include "screens/HelloWorld.h"
 #include "ui/Megaphone.h"
@@ -19,6 +20,7 @@
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -59,6 +61,11 @@ void saveProgress() {
     noticeSaveResult(g_state->writeStateFile());
 }
 
+// Counters stop at the progress file's limit, beyond which a saved value would not be read back.
+int addUpToLimit(int count, int amount) {
+    return count + std::min(amount, kCounterLimit - std::min(count, kCounterLimit));
+}
+
 TLabel* makeCountLabel(const std::string& text, float size) {
     TLabel* label = TLabel::createWithTTF(text, kFont, size);
     if (!label) return nullptr;
@@ -73,7 +80,7 @@ void grantVideoReward() {
         return;
     }
     // The shop was left before the video ended; the player still earned the credits.
-    g_state->m_credits += ShopMenu::kVideoReward;
+    g_state->m_credits = addUpToLimit(g_state->m_credits, ShopMenu::kVideoReward);
     saveProgress();
 }
 
@@ -93,7 +100,7 @@ void installCreditBoost() {
     ActivityHooks::setCreditBoostHandler(eng_creditboost);
     Scheduler& scheduler = Director::instance().getScheduler();
     if (!scheduler.isScheduled(kBoostKey, nullptr)) {
-        scheduler.schedule(drainCreditBoosts, nullptr, kBoostKey, 0.0f, 0, 0.0f);
+        scheduler.schedule(drainCreditBoosts, nullptr, kBoostKey, 0.0f, Node::kRepeatForever, 0.0f);
     }
 }
 
@@ -263,6 +270,9 @@ void ShopMenu::buy(int price, int textIndex, TButton* button, bool bomb) {
         g_megaphone->infoAlert(INFO_SAVE_CREDITS, false);
         return;
     }
+    // At the limit one more would be lost, so nothing is sold.
+    const int owned = bomb ? g_state->numBombs() : g_state->m_hints;
+    if (owned >= kCounterLimit) return;
     g_state->m_credits -= price;
     if (bomb) {
         g_state->incBombs();
@@ -284,7 +294,7 @@ void ShopMenu::refreshLabels() {
 }
 
 void ShopMenu::boostCreditsBy30() {
-    g_state->m_credits += kVideoReward;
+    g_state->m_credits = addUpToLimit(g_state->m_credits, kVideoReward);
     if (m_totalLabel) m_totalLabel->setString(totalString());
     saveProgress();
 }
