@@ -9,8 +9,11 @@
 #include "progress/Achievement.h"
 #include "ui/TLabel.h"
 #include "ui/TLayer.h"
+#include "ui/SaveNotice.h"
 #include "ui/TSprite.h"
+#include "ui/VantleText.h"
 
+#include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -384,6 +387,72 @@ TEST_F(MegaphoneTest, TheAnnouncementGoesWithTheMessageBoxes) {
     g_megaphone = nullptr;
     g_state->RegisterAchievement(ACH_LADYBIRD, 100);
     EXPECT_EQ(g_state->m_achievements[ACH_LADYBIRD], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A once-only alert that could not be queued has not been seen: it may show another time.
+TEST_F(MegaphoneTest, OnceOnlyAlertsAreMarkedOnlyWhenQueued) {
+    for (int i = 1; i <= Megaphone::kQueueSize; ++i) g_megaphone->rawAlert("filler " + std::to_string(i));
+    g_megaphone->infoAlert(INFO_CATCH_BUTTERFLY, true);
+    EXPECT_EQ(g_state->m_infoShown[INFO_CATCH_BUTTERFLY], 0) << "dropped by a full queue";
+    runOut();
+
+    g_megaphone->rawAlert(giveASCII(158));  // the same words already on their way
+    g_megaphone->infoAlert(INFO_CATCH_BUTTERFLY, true);
+    EXPECT_EQ(g_state->m_infoShown[INFO_CATCH_BUTTERFLY], 0) << "dropped as a duplicate";
+    runOut();
+
+    g_megaphone->forgetLayer(m_layer);
+    g_megaphone->infoAlert(INFO_CATCH_BUTTERFLY, true);
+    EXPECT_EQ(g_state->m_infoShown[INFO_CATCH_BUTTERFLY], 0) << "dropped for want of a screen";
+
+    frame();
+    g_megaphone->infoAlert(INFO_CATCH_BUTTERFLY, true);
+    EXPECT_EQ(g_state->m_infoShown[INFO_CATCH_BUTTERFLY], 1);
+    ASSERT_EQ(g_megaphone->m_count, 1);
+    EXPECT_EQ(g_megaphone->m_entries[0].text, giveASCII(158));
+}
+
+TEST_F(MegaphoneTest, AFailedSaveIsToldOncePerRunWithItsReason) {
+    noticeSaveResult(true, 0);
+    EXPECT_FALSE(g_megaphone->isPending()) << "a save that worked is silent";
+
+    noticeSaveResult(false, ENOSPC);
+    ASSERT_EQ(g_megaphone->m_count, 1);
+    EXPECT_EQ(g_megaphone->m_entries[0].text, g_text->findString("saveFailedDiskFull"));
+    EXPECT_TRUE(g_text->exists("saveFailedDiskFull"));
+    runOut();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{kInfoSound});
+
+    noticeSaveResult(false, EACCES);
+    noticeSaveResult(true, 0);
+    EXPECT_FALSE(g_megaphone->isPending()) << "told once per run";
+}
+
+TEST_F(MegaphoneTest, AFailedSaveWithoutAScreenIsToldOnTheNextFailure) {
+    g_megaphone->forgetLayer(m_layer);
+    noticeSaveResult(false, EROFS);
+    EXPECT_FALSE(g_megaphone->isPending());
+    frame();
+    noticeSaveResult(false, EROFS);
+    ASSERT_EQ(g_megaphone->m_count, 1);
+    EXPECT_EQ(g_megaphone->m_entries[0].text, g_text->findString("saveFailedNoPermission"));
+}
+
+TEST(SaveNotice, EachReasonHasItsOwnText) {
+    struct Case {
+        int error;
+        const char* key;
+    };
+    for (Case c : {Case{ENOSPC, "saveFailedDiskFull"}, Case{EDQUOT, "saveFailedDiskFull"},
+                   Case{EFBIG, "saveFailedDiskFull"}, Case{EACCES, "saveFailedNoPermission"},
+                   Case{EPERM, "saveFailedNoPermission"}, Case{EROFS, "saveFailedNoPermission"},
+                   Case{EIO, "saveFailed"}, Case{0, "saveFailed"}}) {
+        EXPECT_STREQ(saveFailureTextKey(c.error), c.key) << c.error;
+    }
 }
 
 }  // namespace
