@@ -278,6 +278,10 @@ int CTackloEngine::Px_TestGameState(TEngOrUi side) {
     return m_gameState.m_historyPosition >= kLostAfterMoves ? 1 : 0;
 }
 
+void CTackloEngine::playMoveOn(CGameState& state, CGameSpecificMove& move, int mode) const {
+    playMove(state, m_T1, m_T2, move, mode);
+}
+
 int CTackloEngine::Px_HowManyTimes(TEngOrUi side, CGameSpecificMove& move) {
     if (move.m_join != 0) {
         return 1;

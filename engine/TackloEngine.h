@@ -50,6 +50,9 @@ public:
     // How many times in a row the move can be made (0..10), stopping at the slide that joins.
     // Leaves the live state as it found it.
     int Px_HowManyTimes(TEngOrUi side, CGameSpecificMove& move);
+    // Plays the move on a state other than the live one, exactly as Px_PlayMove plays it on the
+    // live one: the hint reads positions of the history and of the stored solutions this way.
+    void playMoveOn(CGameState& state, CGameSpecificMove& move, int mode) const;
 
     // Drops detours: moves between two visits of the same position, and everything up to a
     // return to the start.

@@ -139,12 +139,25 @@ TEST(Hints, MergeStopsWhereNoLegalMoveReachesTheStoredPosition) {
     ASSERT_TRUE(engine.playPath(prefix(kSolution0, 10)));
     engine->Px_ChooseBestSolutionMatch(EUserSide);
     const TMatch match = engine->Px_FindLastMatchedPointInSolution(EUserSide);
-    // Merging starts from the saved start, which carries the main solution too.
-    engine.state().m_mainSolution[12].m_positionKey ^= 0x5a5a5a5au;
-    engine->m_savedState.m_mainSolution[12].m_positionKey ^= 0x5a5a5a5au;
+    // A stored move of a piece the board does not have, in both states: merging starts from
+    // the saved start, which carries the main solution too.
+    engine.state().m_mainSolution[12].m_key = kMaxPieces;
+    engine->m_savedState.m_mainSolution[12].m_key = kMaxPieces;
     engine->Px_MergeInSolutionToHistory(EUserSide, match);
     expectHistoryIsSolution(engine.state(), 0, 12);
     EXPECT_EQ(engine.state().m_historyPosition, 12);
+}
+
+// A match handed in from outside that does not hold (the player's position after entry 3 is not
+// the solution's after move 9) must not append moves that lead off the solution.
+TEST(Hints, AMatchThatDoesNotHoldAppendsNothing) {
+    TestEngine engine({moves_fixture::openPuzzle()});
+    ASSERT_TRUE(engine.load(1));
+    ASSERT_TRUE(engine.playPath(prefix(kSolution0, 10)));
+    engine->Px_ChooseBestSolutionMatch(EUserSide);
+    engine->Px_MergeInSolutionToHistory(EUserSide, TMatch{3, 10, 5});
+    expectHistoryIsSolution(engine.state(), 0, 4);
+    EXPECT_EQ(engine.state().m_historyPosition, 4);
 }
 
 // The play screen replays as many entries from the end as the hint answers, so a merge cut
@@ -154,7 +167,7 @@ TEST(Hints, AMergeCutShortAnswersWhatItAppended) {
     ASSERT_TRUE(engine.load(1));
     ASSERT_TRUE(engine.playPath(prefix(kSolution0, 10)));
     for (CGameStateSave* s : {static_cast<CGameStateSave*>(&engine.state()), static_cast<CGameStateSave*>(&engine->m_savedState)}) {
-        s->m_solutions[0][12].m_positionKey ^= 0x5a5a5a5au;
+        s->m_solutions[0][12].m_key = kMaxPieces;
     }
     EXPECT_EQ(engine->Px_MergeWithSolution(EUserSide), 2);
     expectHistoryIsSolution(engine.state(), 0, 12);
@@ -188,43 +201,84 @@ TEST(Hints, ShortOrMissingSolutionsAppendWhatThereIs) {
 
 namespace {
 
-// Keys from a small alphabet, so that histories and solutions meet often, at many places and
-// with many ties; the engine's choice must be the one the plain double loops make.
+// Which pieces' group covers each cell: the position as the player sees it, whatever keys the
+// groups carry.
+using TLayout = std::vector<std::uint32_t>;
+
+TLayout layoutOf(const CGameState& s) {
+    TLayout layout;
+    for (int row = 1; row <= s.m_height; ++row) {
+        for (int column = 1; column <= s.m_width; ++column) {
+            const int key = s.KeyAt(row * kGridStride + column);
+            std::uint32_t group = 0;
+            for (int p = 1; key != 0 && p <= s.m_highestPiece; ++p) {
+                group |= s.m_groupMap[p] == key ? 1u << p : 0u;
+            }
+            layout.push_back(group);
+        }
+    }
+    return layout;
+}
+
+char directionLetter(int delta) {
+    return delta == -1 ? 'L' : delta == 1 ? 'R' : delta == kGridStride ? 'D' : 'U';
+}
+
+// A random walk of `length` moves from the start, as stored-solution text, with the layout
+// after every move.
+std::string randomWalk(TestEngine& engine, std::mt19937& random, int length, std::vector<TLayout>& layouts) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        CGameSpecificMove* list = nullptr;
+        const int count = engine->Px_GenerateMoves(EUserSide, &list);
+        CGameSpecificMove move = list[random() % count];
+        text += std::string(1, static_cast<char>('0' + move.m_key)) + directionLetter(move.m_delta) + " ";
+        engine->Px_AddMoveToHistory(EUserSide, move, 0);
+        layouts.push_back(layoutOf(engine.state()));
+    }
+    return text;
+}
+
+// Random walks on a small board of tacklo pieces stand in for the player's path and for up to
+// ten stored solutions, so that they meet often, at many places, with many ties and after
+// joins made in other orders; the engine's choice must be the one that plain double loops over
+// the positions make.
 TEST(Hints, RandomPathsMatchLikeThePlainSearch) {
     const std::uint32_t seed = 5150u;
     std::cout << "hint matching seed " << seed << "\n";
     std::mt19937 random(seed);
-    TestEngine engine({moves_fixture::openPuzzle()});
-    ASSERT_TRUE(engine.load(1));
-    CGameState& s = engine.state();
-    for (int trial = 0; trial < 2000; ++trial) {
+    TestEngine walker({moves_fixture::joinsPuzzle()});
+    for (int trial = 0; trial < 400; ++trial) {
         SCOPED_TRACE(testing::Message() << "trial " << trial);
-        const std::uint32_t alphabet = 2 + random() % 30;
-        s.m_historyLength = static_cast<int>(random() % 60);
-        for (int i = 0; i < s.m_historyLength; ++i) {
-            s.m_history[i].m_positionKey = random() % alphabet;
+        moves_fixture::TPuzzleText puzzle = moves_fixture::joinsPuzzle();
+        std::vector<std::vector<TLayout>> solutions(1 + random() % kMaxSolutions);
+        for (std::vector<TLayout>& layouts : solutions) {
+            ASSERT_TRUE(walker.load(1));
+            const int length = 1 + static_cast<int>(random() % 24);
+            puzzle.m_solutions.push_back(randomWalk(walker, random, length, layouts));
         }
-        s.m_solutionCount = 1 + static_cast<int>(random() % kMaxSolutions);
-        for (int u = 0; u < s.m_solutionCount; ++u) {
-            s.m_solutionLength[u] = static_cast<int>(random() % 25);
-            for (int j = 0; j < s.m_solutionLength[u]; ++j) {
-                s.m_solutions[u][j].m_positionKey = random() % alphabet;
-            }
-        }
+        TestEngine engine({puzzle});
+        ASSERT_TRUE(engine.load(1));
+        std::vector<TLayout> history;
+        randomWalk(engine, random, static_cast<int>(random() % 60), history);
+        CGameState& s = engine.state();
+        ASSERT_EQ(s.m_solutionCount, static_cast<int>(solutions.size()));
+
         int best = 9999;
         int chosen = 0;
         for (int u = 0; u < s.m_solutionCount; ++u) {
-            for (int j = s.m_solutionLength[u] - 1; j >= 0; --j) {
-                for (int k = 0; k < s.m_historyLength; ++k) {
-                    if (s.m_history[k].m_positionKey == s.m_solutions[u][j].m_positionKey && s.m_solutionLength[u] - j < best) {
-                        best = s.m_solutionLength[u] - j;
+            const int length = static_cast<int>(solutions[u].size());
+            for (int j = length - 1; j >= 0; --j) {
+                for (const TLayout& visited : history) {
+                    if (visited == solutions[u][j] && length - j < best) {
+                        best = length - j;
                         chosen = u;
                     }
                 }
             }
         }
         engine->Px_ChooseBestSolutionMatch(EUserSide);
-        const int length = s.m_solutionLength[chosen];
+        const int length = static_cast<int>(solutions[chosen].size());
         ASSERT_EQ(s.m_mainSolutionLength, length);
         for (int j = 0; j < length; ++j) {
             ASSERT_EQ(s.m_mainSolution[j].m_positionKey, s.m_solutions[chosen][j].m_positionKey) << j;
@@ -233,9 +287,9 @@ TEST(Hints, RandomPathsMatchLikeThePlainSearch) {
         TMatch want{-1, 0, 5};
         int bestCost = 9999;
         for (int u = length; u >= 1; --u) {
-            for (int k = 0; k < s.m_historyLength; ++k) {
+            for (int k = 0; k < static_cast<int>(history.size()); ++k) {
                 const int cost = (length - u) + 1 + k / 2;
-                if (s.m_history[k].m_positionKey == s.m_mainSolution[u - 1].m_positionKey && cost < bestCost) {
+                if (history[k] == solutions[chosen][u - 1] && cost < bestCost) {
                     bestCost = cost;
                     want = {k, u, std::max(0, std::min(length - u - 1, 5))};
                 }

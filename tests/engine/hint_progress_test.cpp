@@ -1,0 +1,242 @@
+// Hints on the catalogue's own puzzles: from wherever the player stands, pressing hint again and
+// again (and making the last move, which a hint leaves to the player) solves the puzzle, and no
+// hint shows nothing unless the player is one move from the end. The cases below are paths on
+// which hints used to stop for good, because two join orders gave different groups the same
+// position key, or one position reached through another join carried another key.
+// Set TACKLO_SEED to replay a printed seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PuzzleFixtures.h"
+#include "engine/TackloEngine.h"
+
+namespace {
+
+constexpr TEngOrUi kSide = EUserSide;
+
+// A move as `puzzles show` draws the board (upright): piece number, then L, R, U or D.
+struct TPathStep {
+    int m_piece;
+    int m_delta;
+};
+
+std::vector<TPathStep> parsePath(const std::string& path) {
+    std::vector<TPathStep> steps;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        if (path[i] == ' ') {
+            ++i;
+            continue;
+        }
+        int piece = 0;
+        while (i < path.size() && path[i] >= '0' && path[i] <= '9') {
+            piece = piece * 10 + (path[i++] - '0');
+        }
+        const char d = path[i++];
+        steps.push_back({piece, d == 'L' ? -1 : d == 'R' ? 1 : d == 'U' ? -kGridStride : kGridStride});
+    }
+    return steps;
+}
+
+// One engine on the compiled catalogue, played the way the play screen plays it.
+class CCatalogueGame {
+public:
+    bool load(int genre, int number) {
+        const CNewGameSettings settings = settingsFor(genre, number, 1, 0);
+        return m_engine->Px_InitialiseNewGame(kSide, &settings);
+    }
+
+    CTackloEngine& engine() { return *m_engine; }
+    CGameState& state() { return m_engine->m_gameState; }
+
+    // A player's move: legality, recording, collapse. False when the move is illegal.
+    bool play(int key, int delta) {
+        CGameSpecificMove move(static_cast<unsigned char>(key), static_cast<signed char>(delta));
+        if (!m_engine->Px_IsMoveLegal(kSide, move) || !m_engine->Px_AddMoveToHistory(kSide, move, 0)) {
+            return false;
+        }
+        m_engine->Px_CollapseMoveHistory(kSide);
+        return true;
+    }
+
+    // The key of the group that holds this piece now.
+    int keyOf(int piece) { return state().m_groupMap[piece]; }
+
+    bool solved() { return m_engine->Px_TestGameState(kSide) == 2; }
+
+    // A legal move that solves the puzzle from here, tried on a copy of the live state.
+    bool winningMove(CGameSpecificMove& winner) {
+        CGameSpecificMove* list = nullptr;
+        const int count = m_engine->Px_GenerateMoves(kSide, &list);
+        const std::vector<CGameSpecificMove> moves(list, list + count);
+        const auto here = std::make_unique<CGameState>(state());
+        for (CGameSpecificMove move : moves) {
+            m_engine->Px_PlayMove(kSide, move, 2);
+            const bool wins = solved();
+            state() = *here;
+            if (wins) {
+                winner = move;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The hint as the play screen gives it: the merge, then the board at the end of the merged
+    // history after the appended moves have been shown.
+    int hint() {
+        const int appended = m_engine->Px_MergeWithSolution(kSide);
+        m_engine->Px_RepositionGame(kSide, state().m_historyLength - appended);
+        m_engine->Px_FastForwardMoves(kSide, appended);
+        return appended;
+    }
+
+    struct THintRun {
+        int m_hints = 0;
+        bool m_solved = false;
+        std::string m_fault;
+    };
+
+    // Presses hint until the player stands one move from the end, then makes that move.
+    THintRun hintUntilSolved(int maxHints) {
+        THintRun run;
+        while (!solved() && run.m_hints < maxHints) {
+            CGameSpecificMove last;
+            const bool oneAway = winningMove(last);
+            if (oneAway) {
+                if (!play(last.m_key, last.m_delta)) {
+                    run.m_fault = "the winning move was refused";
+                    return run;
+                }
+                break;
+            }
+            ++run.m_hints;
+            const int before = state().m_historyPosition;
+            const int appended = hint();
+            if (appended == 0 && !winningMove(last) && !solved()) {
+                run.m_fault = "hint " + std::to_string(run.m_hints) + " showed nothing at history position " +
+                              std::to_string(before);
+                return run;
+            }
+        }
+        run.m_solved = solved();
+        return run;
+    }
+
+private:
+    std::unique_ptr<CTackloEngine> m_engine = std::make_unique<CTackloEngine>();
+};
+
+struct TStuckCase {
+    const char* m_name;
+    int m_puzzle;          // level puzzle
+    const char* m_path;    // the player's moves on the upright board
+    int m_keptByFirstHint; // the player's moves the first hint keeps: the path lies on a solution
+};
+
+class StuckHints : public testing::TestWithParam<TStuckCase> {};
+
+TEST_P(StuckHints, HintsSolveThePuzzleFromThere) {
+    const TStuckCase& c = GetParam();
+    CCatalogueGame game;
+    ASSERT_TRUE(game.load(EPuzzleSetLevels, c.m_puzzle));
+    const std::vector<TPathStep> path = parsePath(c.m_path);
+    for (const TPathStep& step : path) {
+        ASSERT_TRUE(game.play(game.keyOf(step.m_piece), step.m_delta)) << "piece " << step.m_piece;
+    }
+    ASSERT_EQ(game.state().m_historyLength, static_cast<int>(path.size()));
+    const std::vector<CGameSpecificMove> played(game.state().m_history, game.state().m_history + path.size());
+
+    const int appended = game.hint();
+    EXPECT_GE(appended, 1);
+    ASSERT_GE(game.state().m_historyLength, c.m_keptByFirstHint);
+    for (int i = 0; i < c.m_keptByFirstHint; ++i) {
+        EXPECT_EQ(game.state().m_history[i].m_key, played[i].m_key) << "entry " << i;
+        EXPECT_EQ(game.state().m_history[i].m_delta, played[i].m_delta) << "entry " << i;
+    }
+
+    const CCatalogueGame::THintRun run = game.hintUntilSolved(60);
+    EXPECT_EQ(run.m_fault, "");
+    EXPECT_TRUE(run.m_solved) << "after " << run.m_hints << " more hints";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, StuckHints,
+    testing::Values(
+        // 5 joins 2 and then 4 moves up: the keys of "4 up joining 2, then 5 left".
+        TStuckCase{"OtherJoinOrderSameKeys381", 381, "5L 4U", 0},
+        TStuckCase{"OtherJoinOrderSameKeys86", 86, "7D 11L", 0},
+        TStuckCase{"OtherJoinOrderSameKeys432", 432, "3R 2R 7D 5U 6L 6L 7U", 0},
+        // The position of solution 0 after "2L 2L", reached by another join with another key.
+        TStuckCase{"SamePositionOtherKey447", 447, "4L 2L 2L", 3}),
+    [](const testing::TestParamInfo<TStuckCase>& param) { return std::string(param.param.m_name); });
+
+std::uint32_t propertySeed() {
+    if (const char* text = std::getenv("TACKLO_SEED")) {
+        return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+    }
+    return std::random_device{}();
+}
+
+// Random play with joins and take-backs, as a player who does not know the way; false when the
+// walk happened to solve the puzzle.
+bool wander(CCatalogueGame& game, std::mt19937& random, int actions) {
+    for (int a = 0; a < actions; ++a) {
+        if (game.state().m_historyPosition > 0 && random() % 6 == 0) {
+            game.engine().Px_RewindMoves(kSide, 1);
+            continue;
+        }
+        CGameSpecificMove* list = nullptr;
+        const int count = game.engine().Px_GenerateMoves(kSide, &list);
+        if (count == 0) {
+            return true;
+        }
+        const CGameSpecificMove move = list[random() % count];
+        if (!game.play(move.m_key, move.m_delta)) {
+            ADD_FAILURE() << "a generated move was refused";
+            return false;
+        }
+        if (game.solved()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(HintProgress, HintsAndTheLastMoveSolveFromRandomPositions) {
+    const std::uint32_t seed = propertySeed();
+    std::cout << "hint progress seed " << seed << " (TACKLO_SEED=" << seed << " replays it)\n";
+    std::mt19937 random(seed);
+    CCatalogueGame game;
+    constexpr int kTrials = 3000;
+    int maxHints = 0;
+    int positions = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        // A level puzzle of any difficulty, or now and then a demonstration.
+        const bool demo = random() % 20 == 0;
+        const int genre = demo ? EPuzzleSetDemo : EPuzzleSetLevels;
+        const int number = 1 + static_cast<int>(random() % (demo ? 7 : 600));
+        SCOPED_TRACE(testing::Message() << "trial " << trial << (demo ? " demo " : " level ") << number);
+        ASSERT_TRUE(game.load(genre, number));
+        if (!wander(game, random, static_cast<int>(random() % 120))) {
+            continue;
+        }
+        ++positions;
+        const CCatalogueGame::THintRun run = game.hintUntilSolved(100);
+        ASSERT_EQ(run.m_fault, "");
+        ASSERT_TRUE(run.m_solved) << "after " << run.m_hints << " hints";
+        maxHints = std::max(maxHints, run.m_hints);
+    }
+    std::cout << positions << " random positions, at most " << maxHints << " hints to solve\n";
+    EXPECT_GT(positions, kTrials / 2);
+}
+
+}  // namespace
