@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 # Sanitizer builds run our asset tools and tests; leaks inside system libraries are not ours.
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp
 
-.PHONY: all deps configure build play test bench clean
+.PHONY: all deps configure build play test bench crash-test clean
 
 all: build
 
@@ -27,6 +27,13 @@ test: build
 
 bench: build
 	@tools/bench.sh $(BUILD)
+
+# Kills a process that saves in a tight loop KILLS times, for the progress file and the in-level
+# file, and checks each time that the file left behind is whole and loads.
+KILLS ?= 2000
+crash-test: build
+	@$(BUILD)/tools/tacklo-progress-crash --kills $(KILLS)
+	@if [ -x $(BUILD)/tools/tacklo-inlevel-crash ]; then $(BUILD)/tools/tacklo-inlevel-crash --kills $(KILLS); fi
 
 clean:
 	rm -rf $(BUILD)
