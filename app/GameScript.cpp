@@ -27,7 +27,7 @@ struct Arity {
 
 const std::map<std::string, Arity>& commands() {
     static const std::map<std::string, Arity> table = {
-        {"tap", {2, 3}},           {"drag", {5, 5}},          {"key", {1, 1}},
+        {"tap", {2, 3}},           {"press", {1, 1}},         {"drag", {5, 5}},          {"key", {1, 1}},
         {"rotate", {0, 0}},        {"resize", {2, 2}},        {"wait", {1, 1}},
         {"shot", {1, 1}},          {"expect-screen", {1, 1}}, {"expect-node", {2, 2}},
         {"expect-text", {2, -1}},  {"expect-file", {1, 1}},   {"expect-no-file", {1, 1}},
@@ -154,6 +154,8 @@ public:
 private:
     void step(int frames);
     std::string tap(const std::vector<std::string>& a);
+    std::string press(const std::string& path);
+    std::string shot(const std::string& name) const;
     std::string drag(const std::vector<std::string>& a);
     std::string key(const std::string& name);
     std::string resize(int width, int height);
@@ -178,6 +180,7 @@ std::string Runner::run(const ScriptLine& line) {
     if (ended() && !worksAfterEnd(c)) return "the game has already ended";
     int n = 0;
     if (c == "tap") return tap(a);
+    if (c == "press") return press(a[0]);
     if (c == "drag") return drag(a);
     if (c == "key") return key(a[0]);
     if (c == "rotate") {
@@ -186,7 +189,7 @@ std::string Runner::run(const ScriptLine& line) {
     }
     if (c == "resize") return resize(std::atoi(a[0].c_str()), std::atoi(a[1].c_str()));
     if (c == "wait" && parseCount(a[0], n)) step(n);
-    if (c == "shot" && !m_h.savePng(a[0])) return "cannot save " + a[0];
+    if (c == "shot") return shot(a[0]);
     if (c == "expect-screen") return expectScreen(a[0]);
     if (c == "expect-node") return expectNode(a[0], a[1]);
     if (c == "expect-text") return expectText(a[0], joined(a, 1));
@@ -211,6 +214,24 @@ std::string Runner::tap(const std::vector<std::string>& a) {
     if (a.size() > 2 && !parseCount(a[2], hold)) hold = 1;
     m_h.tap(point(a[0], a[1]), hold);
     return {};
+}
+
+std::string Runner::press(const std::string& path) {
+    Node* node = findPath(path);
+    if (!node) return "no node " + path;
+    if (!node->isVisibleInTree()) return path + " is hidden";
+    const Size size = node->getContentSize();
+    m_h.tap(node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f}));
+    return {};
+}
+
+std::string Runner::shot(const std::string& name) const {
+    // "{size}" in the name becomes the screen's size, so one script can shoot every size.
+    std::string file = name;
+    const Size size = Director::instance().getVisibleSize();
+    const std::string tag = std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
+    for (std::size_t at = file.find("{size}"); at != std::string::npos; at = file.find("{size}")) file.replace(at, 6, tag);
+    return m_h.savePng(file) ? std::string() : "cannot save " + file;
 }
 
 std::string Runner::drag(const std::vector<std::string>& a) {

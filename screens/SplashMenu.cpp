@@ -39,6 +39,7 @@ constexpr float kTransition = 0.25f;
 // Above the splash's menu, so that the dialog covers the ready button.
 constexpr int kDialogZ = 2;
 const Color4B kLinkColour{0, 0, 255, 255};
+const Color4B kLinkOutline{255, 255, 255, 230};
 const Color4B kCopyrightColour{255, 255, 255, 255};
 const Color4B kCopyrightOutline{0, 0, 60, 160};
 
@@ -128,6 +129,8 @@ void SplashMenu::addPrivacyLink() {
     m_privacyLabel->setAnchorPoint({1.0f, 0.0f});
     m_privacyLabel->setAlignment(Label::HAlign::RIGHT, Label::VAlign::CENTER);
     m_privacyLabel->setTextColor(kLinkColour);
+    // Blue on the blue picture would vanish; a light edge keeps the link readable.
+    m_privacyLabel->enableOutline(kLinkOutline, std::max(1, static_cast<int>(0.1f * s)));
     m_privacyItem = MenuItemLabel::create(m_privacyLabel, [this](Ref* sender) { gdprURLCallback(sender); });
     m_privacyItem->setName("privacy");
     m_privacyItem->setAnchorPoint({1.0f, 0.0f});

@@ -1,0 +1,149 @@
+// The rules of start-up that need no screen: the art folder by size and density, the command
+// line, the default window, and the script reader.
+#include "app/AppDelegate.h"
+#include "app/GameScript.h"
+#include "app/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ArtCase {
+    float width;
+    float height;
+    float dpi;
+    const char* folder;
+    const char* why;
+};
+
+TEST(ArtFolder, SmallLowDensityScreensTakeLowArtEverythingElseHigh) {
+    const ArtCase cases[] = {
+        {600, 1000, 240, "low", "a 5-inch phone 600 points wide"},
+        {720, 1200, 240, "high", "the same phone at 720 points"},
+        {600, 960, 120, "high", "a 10-inch tablet below 640 points wide"},
+        {639, 900, 200, "low", "just under the width limit, 5.5 inches"},
+        {640, 900, 200, "high", "the width limit itself"},
+        {480, 800, 160, "low", "3 by 5 inches, a diagonal of 5.83"},
+        {360, 640, 160, "low", "a small window at desktop density, 4.6 inches"},
+        {540, 960, 96, "high", "the default window on a 96 dpi desktop, 11.5 inches"},
+        {1000, 600, 200, "high", "landscape: the width is the longer side"},
+    };
+    for (const ArtCase& c : cases) {
+        EXPECT_STREQ(chooseArtFolder(c.width, c.height, c.dpi), c.folder) << c.why;
+    }
+}
+
+TEST(ArtFolder, TheDiagonalLimitIsExclusiveAtSixAndAHalfInches) {
+    // 250 x 600 points at 100 dpi: 2.5 and 6 inches, a diagonal of exactly 6.5.
+    EXPECT_STREQ(chooseArtFolder(250, 600, 100), "high");
+    EXPECT_STREQ(chooseArtFolder(250, 599, 100), "low");
+}
+
+struct OptionCase {
+    std::vector<std::string> args;
+    ProgramOptions::Action action;
+    const char* errorPart;  // part of the refusal, or ""
+};
+
+TEST(ProgramOptions, EachCommandLineIsReadOrRefusedWithAReason) {
+    const OptionCase cases[] = {
+        {{}, ProgramOptions::Action::Run, ""},
+        {{"--help"}, ProgramOptions::Action::Help, ""},
+        {{"--size", "oops", "--help"}, ProgramOptions::Action::Refused, "WIDTHxHEIGHT"},
+        {{"--version"}, ProgramOptions::Action::Version, ""},
+        {{"--fullscreen", "--size", "600x1000"}, ProgramOptions::Action::Run, ""},
+        {{"--size=600x1000"}, ProgramOptions::Action::Run, ""},
+        {{"--size"}, ProgramOptions::Action::Refused, "--size needs"},
+        {{"--size", "0x100"}, ProgramOptions::Action::Refused, "WIDTHxHEIGHT"},
+        {{"--size", "100x99999"}, ProgramOptions::Action::Refused, "WIDTHxHEIGHT"},
+        {{"--size", "-5x100"}, ProgramOptions::Action::Refused, "WIDTHxHEIGHT"},
+        {{"--data-dir"}, ProgramOptions::Action::Refused, "--data-dir needs"},
+        {{"--data-dir="}, ProgramOptions::Action::Refused, "--data-dir needs"},
+        {{"--frobnicate"}, ProgramOptions::Action::Refused, "unknown option '--frobnicate'"},
+        {{"extra"}, ProgramOptions::Action::Refused, "unknown option 'extra'"},
+        {{"--offscreen"}, ProgramOptions::Action::Refused, "go together"},
+        {{"--script", "a.tks"}, ProgramOptions::Action::Refused, "go together"},
+        {{"--offscreen", "--script", "a.tks"}, ProgramOptions::Action::Run, ""},
+        {{"--offscreen", "--script", "a.tks", "--fullscreen"}, ProgramOptions::Action::Refused, "no meaning"},
+    };
+    for (const OptionCase& c : cases) {
+        const ProgramOptions options = parseProgramOptions(c.args);
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        EXPECT_EQ(options.action, c.action) << line;
+        if (*c.errorPart) {
+            EXPECT_NE(options.error.find(c.errorPart), std::string::npos) << line << "-> " << options.error;
+        }
+    }
+}
+
+TEST(ProgramOptions, ValuesArriveWhereTheProgramReadsThem) {
+    const ProgramOptions options =
+        parseProgramOptions({"--size", "600X1000", "--data-dir", "/tmp/x", "--offscreen", "--script=s.tks"});
+    ASSERT_EQ(options.action, ProgramOptions::Action::Run);
+    EXPECT_EQ(options.width, 600);
+    EXPECT_EQ(options.height, 1000);
+    EXPECT_EQ(options.dataDir, "/tmp/x");
+    EXPECT_TRUE(options.offscreen);
+    EXPECT_EQ(options.script, "s.tks");
+}
+
+TEST(ProgramOptions, TheDefaultWindowIsAPortraitPhoneThatFitsTheDisplay) {
+    struct Case {
+        int displayW, displayH, w, h;
+    };
+    const Case cases[] = {
+        {1920, 1080, 540, 960},  // room to spare: the largest default
+        {3840, 2160, 540, 960},  // never larger than 540 x 960
+        {800, 600, 303, 538},    // a short display: 90% of its height
+        {300, 1000, 300, 533},   // a narrow display limits the width
+        {0, 0, 540, 960},        // no display known
+    };
+    for (const Case& c : cases) {
+        int w = 0;
+        int h = 0;
+        defaultWindowSize(c.displayW, c.displayH, w, h);
+        EXPECT_EQ(w, c.w) << c.displayW << "x" << c.displayH;
+        EXPECT_EQ(h, c.h) << c.displayW << "x" << c.displayH;
+    }
+}
+
+TEST(GameScript, ABadLineIsReportedWithItsNumberBeforeAnythingRuns) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 5\nfly 1 2\n", "line 2: unknown command 'fly'"},
+        {"# a comment\n\ntap 10\n", "line 3: wrong number of arguments for tap"},
+        {"tap 10 abc\n", "line 1: 'abc' is not a coordinate"},
+        {"tap 10% 20% x\n", "line 1: 'x' is not a frame count"},
+        {"wait -1\n", "line 1: '-1' is not a frame count"},
+        {"key escape\n", "line 1: unknown key 'escape'"},
+        {"shot picture.jpg\n", "line 1: a shot is saved as NAME.png"},
+        {"expect-node ready shiny\n", "line 1: expect-node wants"},
+        {"resize 0 100\n", "line 1: resize wants"},
+        {"drag 1 2 3 4\n", "line 1: wrong number of arguments for drag"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        const std::vector<ScriptLine> lines = parseScript(text, error);
+        EXPECT_TRUE(lines.empty()) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << text << "-> " << error;
+    }
+}
+
+TEST(GameScript, GoodLinesKeepTheirNumbersAndArguments) {
+    std::string error;
+    const std::vector<ScriptLine> lines =
+        parseScript("# first run\nwait 2\n\n  tap 50% 20% 3\nexpect-text ready/label1 Ready now\nkey ctrl+q\n", error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].number, 2);
+    EXPECT_EQ(lines[1].number, 4);
+    EXPECT_EQ(lines[1].command, "tap");
+    EXPECT_EQ(lines[1].args, (std::vector<std::string>{"50%", "20%", "3"}));
+    EXPECT_EQ(lines[2].args.size(), 3u);
+    EXPECT_EQ(lines[3].args[0], "ctrl+q");
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs game scripts one after another on one fresh data directory, as one player's runs of the
+# game. Usage: run_flow.sh PROGRAM [--age] [--size=WxH] SCRIPT...
+#   --age        answers the age question before the next run (as an earlier run would have)
+#   --forget-age forgets that answer again, so the next run asks once more
+#   --size=WxH   the offscreen screen size for the scripts that follow
+set -uo pipefail
+program=$1
+shift
+data=$(mktemp -d "${TMPDIR:-/tmp}/tacklo-flow-XXXXXX")
+trap 'rm -rf "$data"' EXIT
+size=()
+for arg in "$@"; do
+  case "$arg" in
+    --age) printf 'ageBand=2\nfirstBootDone=1\n' >"$data/desktop-activity.cfg" ;;
+    --forget-age) rm -f "$data/desktop-activity.cfg" ;;
+    --size=*) size=(--size "${arg#--size=}") ;;
+    *)
+      echo "== $(basename "$arg") ${size[*]}"
+      if ! "$program" --offscreen --script "$arg" --data-dir "$data" "${size[@]}" >"$data/out.log" 2>&1; then
+        tail -n 30 "$data/out.log"
+        echo "FAILED: $arg"
+        exit 1
+      fi
+      ;;
+  esac
+done
