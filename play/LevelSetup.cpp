@@ -264,6 +264,9 @@ void Level::layOutPortrait() {
         }
         m_boardMidY = bandBottom + 0.5f * band;
         m_cellSize = tall ? band / (rows + 3.0f) : byWidth;
+        // On a screen much taller than wide the band would make the board wider than the
+        // screen; it is then sized by the width like a wide board.
+        if (m_cellSize * static_cast<float>(m_columns) > width) m_cellSize = byWidth;
         m_boardTop = m_boardMidY + 0.5f * m_cellSize * rows;
         break;
     }

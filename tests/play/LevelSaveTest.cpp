@@ -1,0 +1,293 @@
+// The in-level file: a puzzle quit mid-play comes back at the end of its saved history with the
+// same engine image; files the game cannot use are set aside and the puzzle starts afresh; a
+// failed write keeps the earlier file; a save during an animation leaves the play untouched;
+// and without a live puzzle in play nothing is written.
+#include "SceneFixture.h"
+
+#include "engine/TackloEngine.h"
+#include "play/LevelSave.h"
+#include "play/PlayScene.h"
+#include "platform/files/FileUtils.h"
+#include "progress/State.h"
+#include "ui/Megaphone.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+class LevelSaveTest : public SceneFixture {
+protected:
+    void TearDown() override {
+        FileUtils::instance().setSystemCalls(FileUtils::realSystemCalls());
+        SceneFixture::TearDown();
+    }
+
+    // The puzzle restored on a new launch from what the last one saved.
+    void relaunchAndRestore() {
+        relaunch();
+        PlayScene::restoreGame();
+        ASSERT_NE(g_level, nullptr);
+        step();
+    }
+
+    static bool atStart() { return live().m_historyLength == 0 && live().m_historyPosition == 0; }
+
+    // Turns the image's first move into one its piece cannot make from the start position:
+    // the image check cannot see that, only a replay under the move rules can.
+    static void makeFirstMoveIllegal(std::vector<std::uint8_t>& bytes) {
+        const std::size_t at = offsetof(CGameState, m_history);
+        CGameSpecificMove first;
+        std::memcpy(&first, bytes.data() + at, sizeof first);
+        TBengine.Px_RepositionGame(EUserSide, 0);
+        for (const int delta : {1, -1, kGridStride, -kGridStride}) {
+            CGameSpecificMove trial(first.m_key, static_cast<signed char>(delta));
+            if (!TBengine.Px_IsMoveLegal(EUserSide, trial)) {
+                first.m_delta = static_cast<std::int8_t>(delta);
+                std::memcpy(bytes.data() + at, &first, sizeof first);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the first move's piece can move every way";
+    }
+};
+
+// Each way of leaving a puzzle mid-play: the next launch is at the end of the saved history,
+// and saving it again gives the very same bytes.
+TEST_F(LevelSaveTest, APuzzleQuitMidPlayResumesAtTheEndOfItsHistory) {
+    struct Case {
+        const char* what;
+        int plainMoves;
+        bool join;
+        int takeBacks;
+    } cases[] = {
+        {"after moves", 4, false, 0},
+        {"after take-backs", 4, false, 2},
+        {"after a join", 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        if (c.join) ASSERT_NO_FATAL_FAILURE(playMove(true));
+        ASSERT_NO_FATAL_FAILURE(playMoves(c.plainMoves));
+        for (int i = 0; i < c.takeBacks; ++i) {
+            ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnRewind));
+            ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+        }
+        const int length = live().m_historyLength;
+        ASSERT_EQ(live().m_historyPosition, length - c.takeBacks);
+        std::uint8_t groups[kPieceSlots];
+        std::memcpy(groups, live().m_groupMap, sizeof groups);
+        const std::vector<std::uint8_t> saved = saveProgress();
+        ASSERT_EQ(saved.size(), static_cast<std::size_t>(kSaveImageBytes));
+
+        ASSERT_NO_FATAL_FAILURE(relaunchAndRestore());
+        EXPECT_EQ(live().m_historyLength, length);
+        EXPECT_EQ(live().m_historyPosition, length);
+        if (c.join) EXPECT_EQ(std::memcmp(groups, live().m_groupMap, sizeof groups), 0) << "the join was lost";
+        EXPECT_FALSE(FileUtils::instance().isFileExist(inLevelFile())) << "a restored file is removed";
+        EXPECT_TRUE(spritesMatchEngine());
+        EXPECT_EQ(saveProgress(), saved);
+    }
+}
+
+TEST_F(LevelSaveTest, RestoringTwiceStartsTheSecondAtTheBeginning) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMoves(3));
+    ASSERT_FALSE(saveProgress().empty());
+    ASSERT_NO_FATAL_FAILURE(relaunchAndRestore());
+    EXPECT_EQ(live().m_historyPosition, 3);
+    PlayScene::restoreGame();
+    step();
+    EXPECT_TRUE(atStart());
+    EXPECT_TRUE(keptAside().empty());
+}
+
+// A file the game cannot use leaves the puzzle at its start, and is kept, not lost.
+TEST_F(LevelSaveTest, AnUnusableFileIsKeptAsideAndThePuzzleStartsAfresh) {
+    using Bytes = std::vector<std::uint8_t>;
+    const auto put32 = [](Bytes& b, std::size_t at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); };
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        int playLevel;  // the level the progress state says is in play
+    } cases[] = {
+        {"52,491 bytes", [](Bytes& b) { b.pop_back(); }, kJoinLevel},
+        {"52,493 bytes", [](Bytes& b) { b.push_back(0); }, kJoinLevel},
+        {"truncated", [](Bytes& b) { b.resize(b.size() / 3); }, kJoinLevel},
+        {"empty", [](Bytes& b) { b.clear(); }, kJoinLevel},
+        {"shape count out of range",
+         [&](Bytes& b) { put32(b, offsetof(CGameStateSave, m_shapeCount), 0x40000000); }, kJoinLevel},
+        {"history length out of range",
+         [&](Bytes& b) { put32(b, offsetof(CGameState, m_historyLength), kMaxHistory + 1); }, kJoinLevel},
+        {"a start board bit flipped", [](Bytes& b) { b[offsetof(CGameStateSave, m_board) + 14] ^= 0x01; }, kJoinLevel},
+        {"a first move that is not legal", [](Bytes& b) { makeFirstMoveIllegal(b); }, kJoinLevel},
+        {"another puzzle", [](Bytes&) {}, kJoinLevel + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        ASSERT_NO_FATAL_FAILURE(playMoves(2));
+        Bytes bytes = saveProgress();
+        ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kSaveImageBytes));
+        c.damage(bytes);
+        writeBytes(inLevelFile(), bytes);
+        g_state->setPlayingLevel(c.playLevel, false);
+        (void)g_state->writeStateFile();
+        // writeStateFile saved the position again; put the damaged bytes back over it.
+        writeBytes(inLevelFile(), bytes);
+
+        ASSERT_NO_FATAL_FAILURE(relaunchAndRestore());
+        EXPECT_TRUE(atStart());
+        EXPECT_EQ(g_level->m_level, c.playLevel);
+        EXPECT_TRUE(spritesMatchEngine());
+        const std::vector<std::string> aside = keptAside();
+        ASSERT_EQ(aside.size(), 1u);
+        const std::string dir = inLevelFile().substr(0, inLevelFile().find_last_of('/') + 1);
+        EXPECT_EQ(readBytes(dir + aside[0]), bytes) << "the file kept aside is the one that was read";
+        EXPECT_FALSE(FileUtils::instance().isFileExist(inLevelFile()));
+        for (const std::string& name : aside) (void)FileUtils::instance().removeFile(dir + name);
+    }
+}
+
+TEST_F(LevelSaveTest, AFailedWriteKeepsTheEarlierFileAndTellsThePlayer) {
+    struct Case {
+        const char* what;
+        FileUtils::SystemCalls calls;
+    };
+    FileUtils::SystemCalls diskFull = FileUtils::realSystemCalls();
+    diskFull.write = [](int, const void*, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    FileUtils::SystemCalls failingSync = FileUtils::realSystemCalls();
+    failingSync.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    FileUtils::SystemCalls failingRename = FileUtils::realSystemCalls();
+    failingRename.rename = [](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    };
+    for (const Case& c : {Case{"disk full", diskFull}, Case{"fsync", failingSync}, Case{"rename", failingRename}}) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        ASSERT_NO_FATAL_FAILURE(playMoves(2));
+        const std::vector<std::uint8_t> earlier = saveProgress();
+        ASSERT_FALSE(earlier.empty());
+        ASSERT_NO_FATAL_FAILURE(playMove());
+        FileUtils::instance().setSystemCalls(c.calls);
+        g_level->writeState();
+        FileUtils::instance().setSystemCalls(FileUtils::realSystemCalls());
+        EXPECT_EQ(readBytes(inLevelFile()), earlier);
+        EXPECT_TRUE(g_megaphone->m_saveFailureShown) << "the player is told the position was not saved";
+        const std::string dir = inLevelFile().substr(0, inLevelFile().find_last_of('/') + 1);
+        for (const std::string& name : FileUtils::instance().listDirectory(dir)) {
+            EXPECT_EQ(name.find(FileUtils::kTempSuffix), std::string::npos) << name << " left behind";
+        }
+    }
+}
+
+// A progress write can come at any frame (the app sent to the background): mid-drag, while a
+// joining move shows its markers, during a hint's replay or a take-back's slide.
+TEST_F(LevelSaveTest, SavingDuringAnAnimationLeavesThePlayAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelSaveTest&)> reach;
+        int mode;
+    } cases[] = {
+        {"mid-drag",
+         [](LevelSaveTest& t) {
+             CGameSpecificMove move;
+             ASSERT_TRUE(pickMove(false, move));
+             int column = 0;
+             int row = 0;
+             ASSERT_TRUE(findKeyCell(move.m_key, column, row));
+             const float s = 0.4f * g_level->m_cellSize;
+             t.pressAndMove(t.cellCentre(column, row),
+                            {move.m_delta == 1 ? s : move.m_delta == -1 ? -s : 0.0f,
+                             move.m_delta == kGridStride ? -s : move.m_delta == -kGridStride ? s : 0.0f});
+         },
+         MODE_DRAG},
+        {"joining move",
+         [](LevelSaveTest& t) {
+             CGameSpecificMove move;
+             ASSERT_TRUE(pickMove(true, move));
+             int column = 0;
+             int row = 0;
+             ASSERT_TRUE(findKeyCell(move.m_key, column, row));
+             const float s = g_level->m_cellSize;
+             t.drag(t.cellCentre(column, row),
+                    {move.m_delta == 1 ? s : move.m_delta == -1 ? -s : 0.0f,
+                     move.m_delta == kGridStride ? -s : move.m_delta == -kGridStride ? s : 0.0f},
+                    6);
+             ASSERT_TRUE(t.stepUntilMode(MODE_TACKLO_MOVE, 60));
+         },
+         MODE_TACKLO_MOVE},
+        {"hint replay",
+         [](LevelSaveTest& t) {
+             g_state->m_hints = 3;
+             ASSERT_NO_FATAL_FAILURE(t.tapButton(g_level->m_btnHint));
+             ASSERT_TRUE(t.stepUntilMode(MODE_REPLAY_SLIDE));
+             t.step(3);
+         },
+         MODE_REPLAY_SLIDE},
+        {"take-back",
+         [](LevelSaveTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.playMove());
+             ASSERT_NO_FATAL_FAILURE(t.tapButton(g_level->m_btnRewind));
+             ASSERT_TRUE(t.stepUntilMode(MODE_TAKE_BACK, 5));
+         },
+         MODE_TAKE_BACK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        ASSERT_NO_FATAL_FAILURE(playMoves(2));
+        ASSERT_NO_FATAL_FAILURE(c.reach(*this));
+        ASSERT_EQ(g_level->m_uiMode, c.mode);
+        const std::vector<std::uint8_t> before = engineBytes();
+        const std::vector<std::uint8_t> saved = saveProgress();
+        EXPECT_EQ(engineBytes(), before) << "the save disturbed the live engine";
+        ASSERT_EQ(saved.size(), static_cast<std::size_t>(kSaveImageBytes));
+        CGameState image;
+        std::memcpy(static_cast<void*>(&image), saved.data(), saved.size());
+        EXPECT_TRUE(image.IsSaveImageUsable());
+        EXPECT_EQ(image.m_historyLength, live().m_historyLength);
+        EXPECT_EQ(std::memcmp(image.m_history, live().m_history, sizeof image.m_history), 0);
+        if (c.mode == MODE_DRAG) release();
+        EXPECT_TRUE(stepUntilMode(MODE_IDLE)) << "play goes on after the save";
+    }
+}
+
+// With no normal puzzle live, a progress write that still finds the in-play flag set must
+// neither reach a deleted level nor replace the saved position with anything else.
+TEST_F(LevelSaveTest, NothingIsWrittenWithoutALiveNormalLevel) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMoves(2));
+    const std::vector<std::uint8_t> saved = saveProgress();
+    ASSERT_FALSE(saved.empty());
+    ASSERT_NO_FATAL_FAILURE(playMove());
+
+    PlayScene::startSolution();
+    step(30);
+    ASSERT_NE(g_level, nullptr);
+    ASSERT_EQ(g_level->m_type, LEVEL_SOLUTION);
+    g_state->m_inLevel = 1;
+    EXPECT_EQ(saveProgress(), saved) << "a solution view wrote over the saved position";
+
+    pressBack();
+    step(60);
+    ASSERT_EQ(g_level, nullptr) << "the solution view did not end";
+    g_state->m_inLevel = 1;
+    EXPECT_EQ(saveProgress(), saved);
+}
+
+}  // namespace

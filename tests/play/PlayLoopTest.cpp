@@ -1,0 +1,522 @@
+// The play loop driven the way a player drives it: catalogue puzzles on the real play scene,
+// pieces dragged by injected touches along the first stored solution until the board is
+// solved, and the drags that must not play what they seem to (blocked, back over the start,
+// too short), joins, the history collapse, and the demonstration and solution playback.
+#include "PlayFixture.h"
+
+#include "app/System.h"
+#include "engine/TackloEngine.h"
+#include "play/PlayScene.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrame.h"
+#include "progress/State.h"
+#include "ui/Button.h"
+#include "ui/TLayer.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Slot {
+    int difficulty;
+    int level;
+};
+
+// Loads every normal puzzle of the first difficulties once and keeps, per board size, the
+// first few slots that show it, so each size is played without naming puzzle numbers that a
+// new catalogue would move.
+std::map<std::pair<int, int>, std::vector<Slot>> slotsBySize(int perSize) {
+    std::map<std::pair<int, int>, std::vector<Slot>> sizes;
+    for (int difficulty = 0; difficulty < 5; ++difficulty) {
+        for (int level = 0; level < 100; ++level) {
+            int puzzle = 0;
+            double rating = 0.0;
+            if (!TBengine.Px_SetPuzzle(difficulty + 1, level + 1, 100, 20, 0, puzzle, rating)) continue;
+            CNewGameSettings settings;
+            settings.puzzleNumber = puzzle;
+            if (!TBengine.Px_InitialiseNewGame(EUserSide, &settings)) continue;
+            auto& slots = sizes[{TBengine.m_gameState.m_width, TBengine.m_gameState.m_height}];
+            if (static_cast<int>(slots.size()) < perSize) slots.push_back({difficulty, level});
+        }
+    }
+    return sizes;
+}
+
+struct Drag {
+    int key;
+    int delta;
+    int cells;
+};
+
+// The first stored solution as the drags a player would make: consecutive moves of one group
+// the same way are one drag, except that a joining move ends its drag (the engine never slides
+// a piece past the cell where it joins).
+std::vector<Drag> solutionDrags() {
+    const CGameState& state = TBengine.m_gameState;
+    std::vector<Drag> drags;
+    bool lastJoined = true;
+    for (int i = 0; i < state.m_solutionLength[0]; ++i) {
+        const CGameSpecificMove& move = state.m_solutions[0][i];
+        if (!lastJoined && !drags.empty() && drags.back().key == move.m_key && drags.back().delta == move.m_delta) {
+            drags.back().cells += 1;
+        } else {
+            drags.push_back({move.m_key, move.m_delta, 1});
+        }
+        lastJoined = move.m_join != 0;
+    }
+    return drags;
+}
+
+class PlayLoopTest : public PlayFixture {};
+
+struct Orientation {
+    int width;
+    int height;
+    const char* name;
+};
+
+class SolveByTouchTest : public PlayFixture, public ::testing::WithParamInterface<Orientation> {};
+
+TEST_P(SolveByTouchTest, FirstStoredSolutionSolvesEveryBoardSize) {
+    const Orientation o = GetParam();
+    const auto sizes = slotsBySize(2);
+    ASSERT_GE(sizes.size(), 3u) << "the catalogue shows fewer board sizes than expected";
+    for (const auto& [size, slots] : sizes) {
+        for (const Slot& slot : slots) {
+            SCOPED_TRACE(::testing::Message() << o.name << " board " << size.first << "x" << size.second << " difficulty "
+                                              << slot.difficulty << " level " << slot.level);
+            playScreen(o.width, o.height);
+            Level* level = startPuzzle(slot.difficulty, slot.level);
+            ASSERT_NE(level, nullptr);
+            ASSERT_EQ(level->m_columns, size.first);
+            ASSERT_EQ(level->m_rows, size.second);
+            ASSERT_TRUE(spritesMatchEngine());
+            const std::vector<Drag> drags = solutionDrags();
+            int played = 0;
+            for (std::size_t d = 0; d < drags.size(); ++d) {
+                const Drag& drag = drags[d];
+                dragGroup(drag.key, drag.delta, drag.cells);
+                played += drag.cells;
+                ASSERT_EQ(live().m_historyLength, played) << "after drag " << d;
+                ASSERT_EQ(live().m_historyPosition, played) << "after drag " << d;
+                for (int i = 0; i < played; ++i) {
+                    ASSERT_EQ(live().m_history[i].m_key, live().m_solutions[0][i].m_key);
+                    ASSERT_EQ(live().m_history[i].m_delta, live().m_solutions[0][i].m_delta);
+                }
+                if (d + 1 < drags.size()) {
+                    ASSERT_EQ(g_level->m_uiMode, MODE_IDLE) << "after drag " << d;
+                    ASSERT_EQ(g_level->m_moves, played);
+                    ASSERT_TRUE(spritesMatchEngine()) << "after drag " << d;
+                }
+            }
+            EXPECT_EQ(TBengine.Px_TestGameState(EUserSide), 2);
+            // The solving piece flies off and the level end screen opens over the board.
+            EXPECT_TRUE(stepUntilMode(MODE_STOPPED, 600));
+            EXPECT_EQ(g_level->m_moves, live().m_targetMoveCount);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, SolveByTouchTest,
+                         ::testing::Values(Orientation{720, 1280, "portrait"}, Orientation{1280, 720, "landscape"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A group that can move `delta` exactly `cells` times from where it stands (at least `cells`
+// times when `atLeast` is set), without joining.
+bool findGroupWithRoom(int delta, int cells, int& key, bool atLeast = false) {
+    const CGameState& state = TBengine.m_gameState;
+    for (int i = 1; i <= state.m_shapeCount; ++i) {
+        CGameSpecificMove move(state.m_shapes[i].m_key, static_cast<signed char>(delta));
+        if (!TBengine.Px_IsMoveLegal(EUserSide, move)) continue;
+        const int times = TBengine.Px_HowManyTimes(EUserSide, move);
+        if ((times == cells || (atLeast && times > cells)) && move.m_join == 0) {
+            key = state.m_shapes[i].m_key;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(PlayLoopTest, DragIntoABlockStopsAtTheLastFreeCell) {
+    ASSERT_NE(startPuzzle(0, 0), nullptr);
+    int key = 0;
+    int delta = 0;
+    for (int d : {1, -1, 13, -13}) {
+        if (findGroupWithRoom(d, 1, key)) {
+            delta = d;
+            break;
+        }
+    }
+    ASSERT_NE(delta, 0) << "no group with room for exactly one cell";
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(key, column, row));
+    // Three cells asked for, one free: the piece stops at the block under the finger and one
+    // move is played.
+    dragGroup(key, delta, 3);
+    EXPECT_EQ(live().m_historyLength, 1);
+    EXPECT_EQ(live().m_history[0].m_key, key);
+    EXPECT_EQ(live().m_history[0].m_delta, delta);
+    int newColumn = 0;
+    int newRow = 0;
+    ASSERT_TRUE(findKeyCell(key, newColumn, newRow));
+    EXPECT_EQ((newRow - row) * 13 + (newColumn - column), delta);
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
+TEST_F(PlayLoopTest, DragBackOverTheStartCellPlaysNothingOrTheOtherWay) {
+    ASSERT_NE(startPuzzle(0, 0), nullptr);
+    int key = 0;
+    ASSERT_TRUE(findGroupWithRoom(1, 1, key) || findGroupWithRoom(-1, 1, key) || findGroupWithRoom(1, 2, key) ||
+                findGroupWithRoom(-1, 2, key));
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(key, column, row));
+    CGameSpecificMove right(static_cast<unsigned char>(key), 1);
+    const float S = g_level->m_cellSize;
+    const float away = TBengine.Px_IsMoveLegal(EUserSide, right) ? S : -S;
+    // Out one cell and back to where the finger started: nothing moves.
+    pressAndMove(cellCentre(column, row), {away, 0.0f}, 8);
+    EXPECT_NE(g_level->m_dragX, 0.0f);
+    headless().touchMoved(cellCentre(column, row));
+    step();
+    EXPECT_EQ(g_level->m_dragX, 0.0f);
+    m_finger = cellCentre(column, row);
+    release();
+    EXPECT_TRUE(stepUntilMode(MODE_IDLE, 120));
+    EXPECT_EQ(live().m_historyLength, 0);
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
+TEST_F(PlayLoopTest, ShortDragsSlideBackAndLongOnesCarry) {
+    int key = 0;
+    int delta = 0;
+    for (int level = 0; level < 40 && delta == 0; ++level) {
+        playScreen(720, 1280);
+        ASSERT_NE(startPuzzle(0, level), nullptr);
+        for (int d : {1, -1, 13, -13}) {
+            if (findGroupWithRoom(d, 2, key, true)) {
+                delta = d;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(delta, 0) << "no group with room for two cells";
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(key, column, row));
+    const float S = g_level->m_cellSize;
+    ASSERT_GT(0.5f * S, 30.0f) << "cells too small for the 20-unit rule to show";
+    const Vec2 unit = delta == 1 ? Vec2{1, 0} : delta == -1 ? Vec2{-1, 0} : delta == 13 ? Vec2{0, -1} : Vec2{0, 1};
+    struct Case {
+        float distance;
+        int moves;
+    };
+    // 25 units: past the 20-unit carry but short of half a cell, so it slides back; one cell
+    // and 12 units is dropped to one cell; one cell and 30 units carries on to two.
+    for (const Case c : {Case{25.0f, 0}, Case{S + 12.0f, 1}, Case{S + 30.0f, 2}}) {
+        SCOPED_TRACE(c.distance);
+        TBengine.Px_RepositionGame(EUserSide, 0);
+        g_level->recreateLevelPieces();
+        step();
+        drag(cellCentre(column, row), {unit.x * c.distance, unit.y * c.distance}, 10);
+        if (c.moves == 0) EXPECT_EQ(g_level->m_uiMode, MODE_SNAP_BACK);
+        EXPECT_TRUE(stepUntilMode(MODE_IDLE, 200));
+        EXPECT_EQ(live().m_historyPosition, c.moves);
+        EXPECT_TRUE(spritesMatchEngine());
+    }
+}
+
+TEST_F(PlayLoopTest, ReturningToAnEarlierPositionCollapsesTheHistory) {
+    ASSERT_NE(startPuzzle(0, 0), nullptr);
+    int key = 0;
+    int delta = 0;
+    for (int d : {1, -1, 13, -13}) {
+        if (findGroupWithRoom(d, 1, key) || findGroupWithRoom(d, 2, key)) {
+            delta = d;
+            break;
+        }
+    }
+    ASSERT_NE(delta, 0);
+    dragGroup(key, delta, 1);
+    ASSERT_EQ(live().m_historyLength, 1);
+    dragGroup(key, -delta, 1);
+    // Back at the start: the detour is dropped, not recorded as two moves.
+    EXPECT_EQ(live().m_historyLength, 0);
+    EXPECT_EQ(live().m_historyPosition, 0);
+    EXPECT_EQ(g_level->m_moves, 0);
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
+// The first catalogue slot whose first stored solution joins tacklo pieces, and the index of
+// that joining move.
+bool findJoiningSlot(Slot& slot, int& joinIndex) {
+    for (int difficulty = 0; difficulty < 5; ++difficulty) {
+        for (int level = 0; level < 100; ++level) {
+            int puzzle = 0;
+            double rating = 0.0;
+            if (!TBengine.Px_SetPuzzle(difficulty + 1, level + 1, 100, 20, 0, puzzle, rating)) continue;
+            CNewGameSettings settings;
+            settings.puzzleNumber = puzzle;
+            if (!TBengine.Px_InitialiseNewGame(EUserSide, &settings)) continue;
+            const CGameState& state = TBengine.m_gameState;
+            for (int i = 0; i < state.m_solutionLength[0]; ++i) {
+                if (state.m_solutions[0][i].m_join) {
+                    slot = {difficulty, level};
+                    joinIndex = i;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(PlayLoopTest, AJoinShowsItsMarkersThenMovesAsOneGroup) {
+    Slot slot{};
+    int joinIndex = 0;
+    ASSERT_TRUE(findJoiningSlot(slot, joinIndex));
+    ASSERT_NE(startPuzzle(slot.difficulty, slot.level), nullptr);
+    for (int i = 0; i < joinIndex; ++i) {
+        const CGameSpecificMove& move = live().m_solutions[0][i];
+        dragGroup(move.m_key, move.m_delta, 1);
+    }
+    ASSERT_EQ(live().m_historyLength, joinIndex);
+    const CGameSpecificMove join = live().m_solutions[0][joinIndex];
+    const int tackloShapesBefore = [] {
+        int n = 0;
+        for (int i = 1; i <= live().m_shapeCount; ++i) n += live().m_shapes[i].m_tacklo != 0;
+        return n;
+    }();
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(join.m_key, column, row));
+    const float S = g_level->m_cellSize;
+    const Vec2 by = join.m_delta == 1 ? Vec2{S, 0} : join.m_delta == -1 ? Vec2{-S, 0} : join.m_delta == 13 ? Vec2{0, -S} : Vec2{0, S};
+    drag(cellCentre(column, row), by, 8);
+    ASSERT_TRUE(stepUntilMode(MODE_TACKLO_MOVE, 60));
+    step();
+    // The markers stand on the edges the engine listed, and the move is not history yet.
+    ASSERT_GE(g_level->m_joinCount, 1);
+    EXPECT_EQ(live().m_historyPosition, joinIndex);
+    EXPECT_EQ(g_level->m_overlaysShown, g_level->m_joinCount);
+    for (int i = 0; i < g_level->m_overlaysShown; ++i) EXPECT_TRUE(g_level->m_overlays[i]->isVisible());
+    EXPECT_EQ(takeEffects().back(), "wobble1.mp3");
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE, 30));
+    EXPECT_EQ(live().m_historyLength, joinIndex + 1);
+    EXPECT_EQ(live().m_historyPosition, joinIndex + 1);
+    EXPECT_EQ(g_level->m_overlaysShown, 0);
+    int tackloShapesAfter = 0;
+    for (int i = 1; i <= live().m_shapeCount; ++i) tackloShapesAfter += live().m_shapes[i].m_tacklo != 0;
+    EXPECT_LT(tackloShapesAfter, tackloShapesBefore);
+    // The new group was drawn again from the engine: sprites in its place and its colour.
+    step();
+    EXPECT_TRUE(spritesMatchEngine());
+    const TShapeLocation group = live().GetShape(join.m_key);
+    EXPECT_GE(group.m_colour, 1);
+    EXPECT_LE(group.m_colour, 7);
+}
+
+TEST_F(PlayLoopTest, TackloPiecesRippleOnTheirFourthFrame) {
+    Slot slot{};
+    int joinIndex = 0;
+    ASSERT_TRUE(findJoiningSlot(slot, joinIndex));
+    ASSERT_NE(startPuzzle(slot.difficulty, slot.level), nullptr);
+    g_level->makeTackloList();
+    int index = 0;
+    for (int i = 1; i <= live().m_shapeCount && index == 0; ++i) {
+        if (live().m_shapes[i].m_tacklo) index = i;
+    }
+    ASSERT_NE(index, 0);
+    const int key = live().m_shapes[index].m_key;
+    // The frames on which the ripple stepped, and whether its first sequence had ended.
+    std::vector<std::pair<int, bool>> steps;
+    int lastFrame = 0;
+    int lastSeq = g_level->m_rippleSeq[key];
+    for (int frame = 1; frame <= 200; ++frame) {
+        const bool firstSequence = g_level->m_rippleDelay[key] == 3;
+        g_level->renderLevel();
+        if (g_level->m_rippleFrame[key] != lastFrame || g_level->m_rippleSeq[key] != lastSeq) {
+            steps.emplace_back(frame, firstSequence);
+        }
+        lastFrame = g_level->m_rippleFrame[key];
+        lastSeq = g_level->m_rippleSeq[key];
+    }
+    ASSERT_GT(steps.size(), 12u);
+    EXPECT_EQ(steps[0].first, 4);
+    bool laterSequences = false;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        const int gap = steps[i].first - steps[i - 1].first;
+        EXPECT_EQ(gap, steps[i].second ? 4 : 5) << "step " << i;
+        laterSequences = laterSequences || !steps[i].second;
+    }
+    EXPECT_TRUE(laterSequences);
+}
+
+// A host for a level of its own, driven the way the main menu drives its demonstration board.
+class LevelHost : public TLayer {
+public:
+    void update(float dt) override {
+        TLayer::update(dt);
+        if (!m_level) return;
+        if (m_level->playLevel() == 1) {
+            m_finished = true;
+            delete m_level;
+            m_level = nullptr;
+            return;
+        }
+        m_level->renderLevel();
+    }
+    Level* m_level = nullptr;
+    Node* m_board = nullptr;
+    bool m_finished = false;
+};
+
+TEST_F(PlayLoopTest, ADemonstrationPlaysItsSolutionToTheEndAndReportsIt) {
+    LevelHost* host = createNode<LevelHost>();
+    host->m_board = Node::create();
+    host->addChild(host->m_board);
+    Level::m_demoBoardPosInfo = {360.0f, 800.0f, 600.0f};
+    show(host);
+    const int inLevelBefore = g_state->m_inLevel;
+    host->m_level = new Level(host, host->m_board, 0, 0, false, LEVEL_DEMO);
+    Level* level = host->m_level;
+    const int length = live().m_historyLength;
+    ASSERT_GT(length, 0) << "a demonstration starts with its solution in the history";
+    EXPECT_EQ(live().m_historyPosition, 0);
+    host->scheduleUpdate();
+    int lastPosition = 0;
+    bool monotonic = true;
+    for (int frame = 0; frame < 60 * 600 && !host->m_finished; ++frame) {
+        step();
+        if (host->m_level) {
+            monotonic = monotonic && live().m_historyPosition >= lastPosition;
+            lastPosition = live().m_historyPosition;
+        }
+        (void)level;
+    }
+    EXPECT_TRUE(host->m_finished);
+    EXPECT_TRUE(monotonic);
+    EXPECT_EQ(lastPosition, length);
+    EXPECT_EQ(TBengine.Px_TestGameState(EUserSide), 2);
+    // A demonstration never touches the progress state.
+    EXPECT_EQ(g_state->m_inLevel, inLevelBefore);
+}
+
+TEST_F(PlayLoopTest, ASolutionViewPlaysToTheEndThenLeaves) {
+    ASSERT_NE(startPuzzle(0, 3), nullptr);
+    const int puzzle = g_level->m_puzzleNumber;
+    g_state->m_inLevel = 0;
+    const int timesPlayed = g_state->giveLevelInfo(puzzle).timesPlayed;
+    PlayScene::startSolution();
+    ASSERT_NE(g_level, nullptr);
+    EXPECT_EQ(g_level->m_type, LEVEL_SOLUTION);
+    EXPECT_EQ(g_level->m_puzzleNumber, puzzle);
+    // Watching the answer is not playing: nothing says a game is in progress.
+    EXPECT_EQ(g_state->m_inLevel, 0);
+    EXPECT_EQ(g_state->giveLevelInfo(puzzle).timesPlayed, timesPlayed + 1);
+    const int length = live().m_historyLength;
+    EXPECT_EQ(length, live().m_solutionLength[0]);
+    bool left = false;
+    for (int frame = 0; frame < 60 * 600 && !left; ++frame) {
+        step();
+        left = g_level && g_level->m_uiMode == MODE_STOPPED;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_EQ(live().m_historyPosition, length);
+    EXPECT_EQ(TBengine.Px_TestGameState(EUserSide), 2);
+}
+
+TEST_F(PlayLoopTest, ATouchDuringTheSolutionLeavesIt) {
+    ASSERT_NE(startPuzzle(0, 3), nullptr);
+    PlayScene::startSolution();
+    ASSERT_NE(g_level, nullptr);
+    ASSERT_TRUE(stepUntilMode(MODE_AUTO_SLIDE, 900));
+    headless().touchBegan({10.0f, 10.0f});
+    step();
+    EXPECT_TRUE(g_level->m_uiMode == MODE_LEAVE || g_level->m_uiMode == MODE_STOPPED);
+    EXPECT_LT(live().m_historyPosition, live().m_historyLength);
+}
+
+TEST_F(PlayLoopTest, ABonusPuzzleKeepsItsBonusCategory) {
+    ASSERT_NE(startPuzzle(2, 0, true), nullptr);
+    EXPECT_TRUE(g_level->m_bonus);
+    EXPECT_EQ(g_level->m_levelInfo->category, 5);
+    EXPECT_EQ(g_state->m_inLevel, 1);
+    playScreen(720, 1280);
+    ASSERT_NE(startPuzzle(2, 0, false), nullptr);
+    EXPECT_EQ(g_level->m_levelInfo->category, 2);
+}
+
+TEST_F(PlayLoopTest, TheFirstFrameShowsEveryPieceInItsColour) {
+    Slot slot{};
+    int joinIndex = 0;
+    ASSERT_TRUE(findJoiningSlot(slot, joinIndex));
+    ASSERT_NE(startPuzzle(slot.difficulty, slot.level), nullptr);
+    const CGameState& state = live();
+    int tacklo = 0;
+    for (int i = 1; i <= state.m_shapeCount; ++i) {
+        const TShapeLocation& shape = state.m_shapes[i];
+        if (shape.m_key == 1) continue;
+        // The engine colours a tacklo piece in its shape record only; the per-key colour is 0.
+        EXPECT_GE(shape.m_colour, 1) << "shape " << i;
+        tacklo += shape.m_tacklo != 0;
+        for (int cell = 0; cell < Level::kPatternCells; ++cell) {
+            const Sprite* sprite = g_level->m_pieceSprites[i][cell];
+            if (!sprite) continue;
+            EXPECT_EQ(sprite->getName().find("error"), std::string::npos) << sprite->getName();
+            if (!shape.m_tacklo) {
+                EXPECT_NE(sprite->getName().find(Level::qvrColour(shape.m_colour)), std::string::npos) << sprite->getName();
+            } else {
+                EXPECT_NE(sprite->getName().find("-tacklo_Rip"), std::string::npos) << sprite->getName();
+            }
+        }
+    }
+    EXPECT_GT(tacklo, 0);
+}
+
+TEST_F(PlayLoopTest, LayoutFollowsTheScreenFormulas) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{720, 1280}, Case{1280, 720}, Case{1080, 2400}, Case{2048, 1536}, Case{800, 600}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        playScreen(c.w, c.h);
+        ASSERT_NE(startPuzzle(0, 0), nullptr);
+        const Level& level = *g_level;
+        const float W = g_system->renderWidth();
+        const float H = g_system->renderHeight();
+        const float R = static_cast<float>(level.m_rows);
+        const float C = static_cast<float>(level.m_columns);
+        if (c.w > c.h) {
+            EXPECT_FLOAT_EQ(level.m_cellSize, H / (R + 2.0f));
+            EXPECT_FLOAT_EQ(level.m_boardTop, g_system->originY() + 0.5f * H + 0.5f * level.m_cellSize * R);
+        } else {
+            // Portrait: the band between the button rows, unless that is wider than the screen.
+            const Button& moves = *level.m_btnMoves;
+            const Button& hint = *level.m_btnHint;
+            const float hintTop = hint.m_posY + static_cast<float>(static_cast<int>(0.5f * hint.m_drawH));
+            const float band = moves.m_posY - static_cast<float>(static_cast<int>(0.5f * moves.m_drawH)) - hintTop;
+            const float byBand = band / (R + 3.0f);
+            const float expected = level.m_columns < level.m_rows && byBand * C <= W ? byBand : W / (C + 1.0f);
+            EXPECT_FLOAT_EQ(level.m_cellSize, expected);
+            EXPECT_FLOAT_EQ(level.m_boardMidY, hintTop + 0.5f * band);
+            EXPECT_FLOAT_EQ(level.m_boardTop, level.m_boardMidY + 0.5f * level.m_cellSize * R);
+        }
+        EXPECT_FLOAT_EQ(level.m_boardLeft + 0.5f * level.m_cellSize * C, g_system->originX() + 0.5f * W);
+        // The whole board is on screen and clear of the buttons.
+        EXPECT_GE(level.m_boardLeft, g_system->originX());
+        EXPECT_LE(level.m_boardLeft + C * level.m_cellSize, g_system->originX() + W);
+        EXPECT_LE(level.m_boardTop, g_system->originY() + H);
+        EXPECT_GE(level.m_boardTop - R * level.m_cellSize, g_system->originY());
+        EXPECT_FLOAT_EQ(level.m_fastStep, 0.15f * level.m_cellSize);
+        EXPECT_FLOAT_EQ(level.m_slowStep, 0.05f * level.m_cellSize);
+    }
+}
+
+}  // namespace
