@@ -237,6 +237,7 @@ void EndMenu::keepFinds() {
     if (found & LevelResult::kMole) m_info->moleFound = 1;
     if (found & LevelResult::kButterfly) m_info->butterflyCaught = 1;
     g_state->m_credits += std::max(0, m_result.creditsEarned);
+    m_creditsToAdd = std::max(0, m_result.creditsEarned);
 }
 
 void EndMenu::registerAchievements() {

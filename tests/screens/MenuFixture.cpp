@@ -17,6 +17,9 @@ void MenuFixture::SetUp() {
 }
 
 void MenuFixture::restartMenus(int width, int height, bool render) {
+    // A fresh player: the new progress state would read the last one's file.
+    std::error_code ignored;
+    std::filesystem::remove(g_state->internalStatePath(), ignored);
     restart(width, height, render);
     loadSheets();
 }
