@@ -1,5 +1,7 @@
 # Entry points: `make play` builds and starts the game, `make test` builds and runs every test.
 BUILD ?= build
+# make install PREFIX=... DESTDIR=...: where the program, its assets and desktop files go.
+PREFIX ?= /usr/local
 TYPE  ?= RelWithDebInfo
 JOBS  ?= $(shell nproc)
 
@@ -24,6 +26,9 @@ play: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@tools/bench.sh $(BUILD)
