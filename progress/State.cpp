@@ -11,6 +11,7 @@
 
 #include "app/System.h"
 #include "platform/files/FileUtils.h"
+#include "progress/LevelDefs.h"
 #include "progress/StateFile.h"
 
 State* g_state = nullptr;
@@ -22,7 +23,6 @@ constexpr const char* kInternalName = "TACKLOSTATE2.QVR";
 constexpr const char* kExternalName = "TACKLOSTATE.QVR";
 constexpr const char* kLevelDefsAsset = "level-defs.bin";
 constexpr size_t kPathBufferSize = 255;
-constexpr size_t kLevelDefSize = 220;
 
 // Formats prefix + name into the fixed path buffer; a path that does not fit is refused
 // rather than cut short, since a truncated name could be another file's.
@@ -76,26 +76,6 @@ bool keepFileAside(const std::string& path, const char* suffix) {
 
 int32_t saturatingAdd(int32_t value, int64_t delta, int64_t lo, int64_t hi) {
   return static_cast<int32_t>(std::clamp(static_cast<int64_t>(value) + delta, lo, hi));
-}
-
-int32_t readInt32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-// Decodes one 220-byte entry; an entry whose size would take the picker outside its cell
-// arrays is left empty.
-LevelDef decodeLevelDef(const uint8_t* p) {
-  LevelDef def;
-  def.width = readInt32(p);
-  def.height = readInt32(p + 4);
-  if (def.width < 0 || def.width > kLevelDefStride || def.height < 0 || def.height > 7) return LevelDef{};
-  for (int i = 0; i < 35; ++i) {
-    def.cells[i] = p[8 + i];
-    def.tacklo[i] = p[43 + i];
-    def.colours[i] = readInt32(p + 80 + 4 * i);
-  }
-  return def;
 }
 
 }  // namespace
@@ -212,8 +192,7 @@ void State::readLevelDefs() {
     std::printf("progress: %s not found; puzzle icons stay empty\n", kLevelDefsAsset);
     return;
   }
-  size_t count = std::min(bytes.size() / kLevelDefSize, static_cast<size_t>(kLevelDefCount));
-  for (size_t i = 0; i < count; ++i) m_levelDefs[i] = decodeLevelDef(bytes.data() + i * kLevelDefSize);
+  (void)decodeLevelDefs(bytes.data(), bytes.size(), m_levelDefs, kLevelDefCount);
 }
 
 int State::currentDifficulty() const {

@@ -22,10 +22,13 @@ public:
     [[nodiscard]] const std::string& findString(const std::string& key) const;
     [[nodiscard]] bool exists(const std::string& key) const;
 
+    // Adds the lines of one text file's contents (loadTextFile reads through here); a malformed
+    // text adds nothing and is logged under the name `file`.
+    void addLines(const std::string& xml, const std::string& file);
+
     int m_language = kEnglish;
 
 private:
-    void addLines(const std::string& xml, const std::string& file);
 
     std::map<std::string, std::string> m_lines;
     // One text per missing key; map entries never move.
