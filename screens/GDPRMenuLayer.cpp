@@ -13,6 +13,8 @@
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 
+#include <algorithm>
+
 GDPRMenuLayer* g_GDPRLayer = nullptr;
 GDPR_type m_gdprPhase = GDPR_AGE_QUESTION;
 
@@ -121,46 +123,85 @@ void GDPRMenuLayer::cleanUIElements() {
 
 void GDPRMenuLayer::render_GDPR_pro_intro() {
     const float x = g_system->renderWidth() / 2.0f;
-    float y = m_textTop;
     m_question = TLabel::createWithTTF("How old are you?", kFont, 2.0f * static_cast<float>(m_fontSize));
     if (m_question) {
+        // One line, made smaller where the panel is too narrow for it: wrapped at this size it
+        // would push the buttons out of a landscape panel.
+        m_question->enableWrap(false);
+        m_question->setOverflow(Label::Overflow::SHRINK);
         m_question->setDimensions(m_textWidth, 0.0f);
         m_question->setAlignment(Label::HAlign::CENTER, Label::VAlign::CENTER);
         m_question->setAnchorPoint({0.5f, 1.0f});
         m_question->setPosition(x, m_textTop);
         m_question->setName("label1");
         addChild(m_question);
-        y = m_textTop - 2.0f * m_question->getContentSize().height;
     }
-
-    m_leftButton = addAgeButton("under13", "left", y, &GDPRMenuLayer::leftCallback);
-    if (m_leftButton) y -= m_leftButton->getContentSize().height;
-    m_middleButton = addAgeButton("13to15", "middle", y, &GDPRMenuLayer::middleCallback);
-    if (m_middleButton) y -= m_middleButton->getContentSize().height;
-    m_rightButton = addAgeButton("over16", "right", y, &GDPRMenuLayer::rightCallback);
-    if (m_rightButton) y -= m_rightButton->getContentSize().height;
+    m_leftButton = addAgeButton("under13", "left", &GDPRMenuLayer::leftCallback);
+    m_middleButton = addAgeButton("13to15", "middle", &GDPRMenuLayer::middleCallback);
+    m_rightButton = addAgeButton("over16", "right", &GDPRMenuLayer::rightCallback);
 
     m_privacyLabel = TLabel::createWithTTF("Privacy Policy", kFont, static_cast<float>(m_fontSize));
-    if (!m_privacyLabel) return;
-    m_privacyLabel->setDimensions(m_textWidth, 0.0f);
-    m_privacyLabel->setAlignment(Label::HAlign::CENTER);
-    m_privacyLabel->setTextColor({0, 0, 255, 255});
-    m_privacyLabel->setAnchorPoint({0.5f, 0.5f});
-    m_privacyLabel->setName("label3");
-    m_privacyItem = MenuItemLabel::create(m_privacyLabel, gdprURLCallback);
-    m_privacyItem->setName("urlButton");
-    m_privacyItem->setEnabled(true);
-    m_privacyItem->setPosition(x, y);
-    m_dialogMenu->addChild(m_privacyItem);
+    if (m_privacyLabel) {
+        m_privacyLabel->enableWrap(false);
+        m_privacyLabel->setOverflow(Label::Overflow::SHRINK);
+        m_privacyLabel->setDimensions(m_textWidth, 0.0f);
+        m_privacyLabel->setAlignment(Label::HAlign::CENTER);
+        m_privacyLabel->setTextColor({0, 0, 255, 255});
+        m_privacyLabel->setAnchorPoint({0.5f, 0.5f});
+        m_privacyLabel->setName("label3");
+        m_privacyItem = MenuItemLabel::create(m_privacyLabel, gdprURLCallback);
+        m_privacyItem->setName("urlButton");
+        m_privacyItem->setEnabled(true);
+        m_dialogMenu->addChild(m_privacyItem);
+    }
+    placeColumn();
 }
 
-TButton* GDPRMenuLayer::addAgeButton(const char* caption, const char* name, float y,
-                                     void (GDPRMenuLayer::*callback)(Ref*)) {
+// The buttons run down from two question heights below the panel's top, one unscaled button
+// height apart, with the link a step below the last. Where that would overlap or leave the
+// panel (landscape panels are short), the four share the space under the question evenly
+// instead, the buttons and the link made smaller if their slots are.
+void GDPRMenuLayer::placeColumn() {
+    TButton* buttons[] = {m_leftButton, m_middleButton, m_rightButton};
+    for (const TButton* button : buttons) {
+        if (!button) return;
+    }
+    const float x = g_system->renderWidth() / 2.0f;
+    const float questionHeight = m_question ? m_question->getContentSize().height : 0.0f;
+    const float linkHeight = m_privacyItem ? m_privacyItem->getContentSize().height : 0.0f;
+    const float unscaled = m_leftButton->getContentSize().height;
+    const float shown = buttonScale() * unscaled;
+    const float lowest = m_panelBottom + 0.05f * m_panelWidth;
+
+    float first = m_textTop - 2.0f * questionHeight;
+    float step = unscaled;
+    float scale = buttonScale();
+    const bool asDesigned = step >= shown && 0.5f * (shown + linkHeight) <= step &&
+                            first + 0.5f * shown <= m_textTop - questionHeight &&
+                            first - 3.0f * step - 0.5f * linkHeight >= lowest;
+    if (!asDesigned) {
+        step = (m_textTop - questionHeight - lowest) / 4.0f;
+        first = m_textTop - questionHeight - 0.5f * step;
+        scale = std::min(scale, 0.9f * step / unscaled);
+        if (m_privacyLabel && m_privacyItem) {
+            m_privacyLabel->setDimensions(m_textWidth, 0.9f * step);
+            m_privacyItem->setContentSize(m_privacyLabel->getContentSize());
+        }
+    }
+    float y = first;
+    for (TButton* button : buttons) {
+        button->setScale(scale);
+        button->setPosition(x, y);
+        y -= step;
+    }
+    if (m_privacyItem) m_privacyItem->setPosition(x, y);
+}
+
+TButton* GDPRMenuLayer::addAgeButton(const char* caption, const char* name, void (GDPRMenuLayer::*callback)(Ref*)) {
     TButton* button = TButton::create(kButtonFrame, caption, true, 0.0f, false, false);
     if (!button) return nullptr;
     button->setScale(buttonScale());
     button->setAnchorPoint({0.5f, 0.5f});
-    button->setPosition(g_system->renderWidth() / 2.0f, y);
     button->setName(name);
     button->setCallback([this, callback](Ref* sender) { (this->*callback)(sender); });
     m_dialogMenu->addChild(button);

@@ -65,8 +65,8 @@ public:
 private:
     void answer(int band);
     void returnToOpener();
-    [[nodiscard]] TButton* addAgeButton(const char* caption, const char* name, float y,
-                                        void (GDPRMenuLayer::*callback)(Ref*));
+    [[nodiscard]] TButton* addAgeButton(const char* caption, const char* name, void (GDPRMenuLayer::*callback)(Ref*));
+    void placeColumn();
 };
 
 // The open consent dialog, or null.

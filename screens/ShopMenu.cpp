@@ -328,7 +328,13 @@ void ShopMenu::openGDPR() {
 
 void ShopMenu::returnFromGDPR() {
     m_menu->setEnabled(true);
-    removeChildByName(kGDPRName);
+    // The dialog calls this from its own button: it must outlive the call, so the frame's
+    // autorelease pool lets it go once the touch has been handled.
+    if (Node* dialog = getChildByName(kGDPRName)) {
+        dialog->retain();
+        dialog->autorelease();
+        removeChild(dialog, true);
+    }
     g_GDPRLayer = nullptr;
     // The purchase buttons were switched off with the dialog; the update sets their shade.
     for (TButton* button : {m_bombButton, m_hintButton}) {
