@@ -9,6 +9,7 @@
 #include "screens/ShopMenu.h"
 #include "ui/Button.h"
 #include "ui/Megaphone.h"
+#include "ui/TLabel.h"
 
 #include <vector>
 

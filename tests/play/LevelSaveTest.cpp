@@ -38,7 +38,7 @@ protected:
     // Turns the image's first move into one its piece cannot make from the start position:
     // the image check cannot see that, only a replay under the move rules can.
     static void makeFirstMoveIllegal(std::vector<std::uint8_t>& bytes) {
-        const std::size_t at = offsetof(CGameState, m_history);
+        const std::size_t at = sizeof(CGameStateSave) + 2 * sizeof(std::int32_t);
         CGameSpecificMove first;
         std::memcpy(&first, bytes.data() + at, sizeof first);
         TBengine.Px_RepositionGame(EUserSide, 0);
@@ -71,7 +71,9 @@ TEST_F(LevelSaveTest, APuzzleQuitMidPlayResumesAtTheEndOfItsHistory) {
         SCOPED_TRACE(c.what);
         relaunch();
         ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
-        if (c.join) ASSERT_NO_FATAL_FAILURE(playMove(true));
+        if (c.join) {
+            ASSERT_NO_FATAL_FAILURE(playMove(true));
+        }
         ASSERT_NO_FATAL_FAILURE(playMoves(c.plainMoves));
         for (int i = 0; i < c.takeBacks; ++i) {
             ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnRewind));
@@ -87,7 +89,9 @@ TEST_F(LevelSaveTest, APuzzleQuitMidPlayResumesAtTheEndOfItsHistory) {
         ASSERT_NO_FATAL_FAILURE(relaunchAndRestore());
         EXPECT_EQ(live().m_historyLength, length);
         EXPECT_EQ(live().m_historyPosition, length);
-        if (c.join) EXPECT_EQ(std::memcmp(groups, live().m_groupMap, sizeof groups), 0) << "the join was lost";
+        if (c.join) {
+            EXPECT_EQ(std::memcmp(groups, live().m_groupMap, sizeof groups), 0) << "the join was lost";
+        }
         EXPECT_FALSE(FileUtils::instance().isFileExist(inLevelFile())) << "a restored file is removed";
         EXPECT_TRUE(spritesMatchEngine());
         EXPECT_EQ(saveProgress(), saved);
@@ -122,7 +126,7 @@ TEST_F(LevelSaveTest, AnUnusableFileIsKeptAsideAndThePuzzleStartsAfresh) {
         {"shape count out of range",
          [&](Bytes& b) { put32(b, offsetof(CGameStateSave, m_shapeCount), 0x40000000); }, kJoinLevel},
         {"history length out of range",
-         [&](Bytes& b) { put32(b, offsetof(CGameState, m_historyLength), kMaxHistory + 1); }, kJoinLevel},
+         [&](Bytes& b) { put32(b, sizeof(CGameStateSave), kMaxHistory + 1); }, kJoinLevel},
         {"a start board bit flipped", [](Bytes& b) { b[offsetof(CGameStateSave, m_board) + 14] ^= 0x01; }, kJoinLevel},
         {"a first move that is not legal", [](Bytes& b) { makeFirstMoveIllegal(b); }, kJoinLevel},
         {"another puzzle", [](Bytes&) {}, kJoinLevel + 1},
@@ -199,50 +203,50 @@ TEST_F(LevelSaveTest, AFailedWriteKeepsTheEarlierFileAndTellsThePlayer) {
 TEST_F(LevelSaveTest, SavingDuringAnAnimationLeavesThePlayAsItWas) {
     struct Case {
         const char* what;
-        std::function<void(LevelSaveTest&)> reach;
+        std::function<void()> reach;
         int mode;
     } cases[] = {
         {"mid-drag",
-         [](LevelSaveTest& t) {
+         [this] {
              CGameSpecificMove move;
              ASSERT_TRUE(pickMove(false, move));
              int column = 0;
              int row = 0;
              ASSERT_TRUE(findKeyCell(move.m_key, column, row));
              const float s = 0.4f * g_level->m_cellSize;
-             t.pressAndMove(t.cellCentre(column, row),
+             pressAndMove(cellCentre(column, row),
                             {move.m_delta == 1 ? s : move.m_delta == -1 ? -s : 0.0f,
                              move.m_delta == kGridStride ? -s : move.m_delta == -kGridStride ? s : 0.0f});
          },
          MODE_DRAG},
         {"joining move",
-         [](LevelSaveTest& t) {
+         [this] {
              CGameSpecificMove move;
              ASSERT_TRUE(pickMove(true, move));
              int column = 0;
              int row = 0;
              ASSERT_TRUE(findKeyCell(move.m_key, column, row));
              const float s = g_level->m_cellSize;
-             t.drag(t.cellCentre(column, row),
+             drag(cellCentre(column, row),
                     {move.m_delta == 1 ? s : move.m_delta == -1 ? -s : 0.0f,
                      move.m_delta == kGridStride ? -s : move.m_delta == -kGridStride ? s : 0.0f},
                     6);
-             ASSERT_TRUE(t.stepUntilMode(MODE_TACKLO_MOVE, 60));
+             ASSERT_TRUE(stepUntilMode(MODE_TACKLO_MOVE, 60));
          },
          MODE_TACKLO_MOVE},
         {"hint replay",
-         [](LevelSaveTest& t) {
+         [this] {
              g_state->m_hints = 3;
-             ASSERT_NO_FATAL_FAILURE(t.tapButton(g_level->m_btnHint));
-             ASSERT_TRUE(t.stepUntilMode(MODE_REPLAY_SLIDE));
-             t.step(3);
+             ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnHint));
+             ASSERT_TRUE(stepUntilMode(MODE_REPLAY_SLIDE));
+             step(3);
          },
          MODE_REPLAY_SLIDE},
         {"take-back",
-         [](LevelSaveTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.playMove());
-             ASSERT_NO_FATAL_FAILURE(t.tapButton(g_level->m_btnRewind));
-             ASSERT_TRUE(t.stepUntilMode(MODE_TAKE_BACK, 5));
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(playMove());
+             ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnRewind));
+             ASSERT_TRUE(stepUntilMode(MODE_TAKE_BACK, 5));
          },
          MODE_TAKE_BACK},
     };
@@ -251,7 +255,7 @@ TEST_F(LevelSaveTest, SavingDuringAnAnimationLeavesThePlayAsItWas) {
         relaunch();
         ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
         ASSERT_NO_FATAL_FAILURE(playMoves(2));
-        ASSERT_NO_FATAL_FAILURE(c.reach(*this));
+        ASSERT_NO_FATAL_FAILURE(c.reach());
         ASSERT_EQ(g_level->m_uiMode, c.mode);
         const std::vector<std::uint8_t> before = engineBytes();
         const std::vector<std::uint8_t> saved = saveProgress();

@@ -42,6 +42,8 @@ void PlayExtrasFixture::playMoves(const std::vector<CGameSpecificMove>& moves, i
     for (int i = from; i < from + count && i < static_cast<int>(moves.size()); ++i) {
         dragGroup(moves[i].m_key, moves[i].m_delta, 1);
     }
+    // The buttons notice that the drag's finger has gone on the first idle frame.
+    step(2);
 }
 
 void PlayExtrasFixture::press(const Button* button) {

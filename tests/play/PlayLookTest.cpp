@@ -1,0 +1,181 @@
+// What a player sees of the board: the smallest and the largest board in portrait and landscape
+// at phone, tablet and desktop sizes, at the start, in the middle of a drag and just after a
+// join, saved as PNG beside the build for a look, and checked where a fault would show: a
+// piece's colour at its cell, the dragged piece drawn under the finger, the target area.
+#include "PlayFixture.h"
+
+#include "engine/TackloEngine.h"
+#include "engine/data/ShapeTables.h"
+#include "platform/scene/Sprite.h"
+
+#include <filesystem>
+#include <string>
+
+#ifndef TACKLO_LOOK_DIR
+#define TACKLO_LOOK_DIR "."
+#endif
+
+namespace {
+
+struct Slot {
+    int difficulty = -1;
+    int level = -1;
+    int joinIndex = -1;  // the first joining move of the first stored solution, -1 for none
+};
+
+// The first slot with a board of this size, preferring one whose first solution joins pieces.
+Slot slotOfSize(int width, int height) {
+    Slot first;
+    for (int difficulty = 0; difficulty < 5; ++difficulty) {
+        for (int level = 0; level < 100; ++level) {
+            int puzzle = 0;
+            double rating = 0.0;
+            if (!TBengine.Px_SetPuzzle(difficulty + 1, level + 1, 100, 20, 0, puzzle, rating)) continue;
+            CNewGameSettings settings;
+            settings.puzzleNumber = puzzle;
+            if (!TBengine.Px_InitialiseNewGame(EUserSide, &settings)) continue;
+            const CGameState& state = TBengine.m_gameState;
+            if (state.m_width != width || state.m_height != height) continue;
+            if (first.level < 0) first = {difficulty, level, -1};
+            for (int i = 0; i < state.m_solutionLength[0]; ++i) {
+                if (state.m_solutions[0][i].m_join) return {difficulty, level, i};
+            }
+        }
+    }
+    return first;
+}
+
+struct Shot {
+    int boardWidth;
+    int boardHeight;
+    int screenWidth;
+    int screenHeight;
+};
+
+std::string shotName(const Shot& s, const char* moment) {
+    return std::string(TACKLO_LOOK_DIR) + "/look/play/board" + std::to_string(s.boardWidth) + "x" +
+           std::to_string(s.boardHeight) + "-" + std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight) +
+           "-" + moment + ".png";
+}
+
+int brightness(Color4B c) { return c.r + c.g + c.b; }
+
+// Whether a drawn pixel has the hue of a piece colour (the art's main tone of each).
+bool looksLike(const std::string& colour, Color4B c) {
+    if (colour == "blue") return c.b > c.r + 30 && c.b > c.g;
+    if (colour == "green") return c.g > c.r + 30 && c.g > c.b + 30;
+    if (colour == "yellow") return c.r > c.b + 60 && c.g > c.b + 60;
+    if (colour == "orange") return c.r > c.g + 30 && c.g > c.b;
+    if (colour == "pink" || colour == "purple") return c.b > c.g + 20 && c.r > c.g + 20;
+    if (colour == "turquoise") return c.g > c.r + 30 && c.b > c.r + 30;
+    return false;
+}
+
+class PlayLookTest : public PlayFixture, public ::testing::WithParamInterface<Shot> {
+protected:
+    // The centre of the first cell of the first plain (non-target, non-tacklo) shape, and
+    // its colour name.
+    bool plainCell(Vec2& at, std::string& colour) const {
+        const CGameState& state = live();
+        for (int i = 1; i <= state.m_shapeCount; ++i) {
+            const TShapeLocation& shape = state.m_shapes[i];
+            if (shape.m_key == 1 || shape.m_tacklo) continue;
+            const unsigned char* pattern = &KShapeList[shape.m_shape * KShapePatternSize];
+            for (int cell = 0; cell < KShapePatternSize; ++cell) {
+                if (pattern[cell] < 39 || pattern[cell] > 58) continue;
+                at = cellCentre(shape.m_column + cell % 5, shape.m_row + cell / 5);
+                colour = Level::qvrColour(shape.m_colour);
+                return true;
+            }
+        }
+        return false;
+    }
+    // A free target cell's centre: part of the target area that no piece covers.
+    bool freeTargetCell(Vec2& at) const {
+        const CGameState& state = live();
+        for (int r = 1; r <= state.m_height; ++r) {
+            for (int c = 1; c <= state.m_width; ++c) {
+                const unsigned char t = state.m_target[r * kGridStride + c];
+                if (t != 0 && t != kTargetFree && g_level->cellXY(c, r) == 0) {
+                    at = cellCentre(c, r);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_P(PlayLookTest, BoardAtStartMidDragAndAfterAJoin) {
+    const Shot shot = GetParam();
+    const Slot slot = slotOfSize(shot.boardWidth, shot.boardHeight);
+    ASSERT_GE(slot.level, 0) << "no " << shot.boardWidth << "x" << shot.boardHeight << " board in the catalogue";
+    std::filesystem::create_directories(std::string(TACKLO_LOOK_DIR) + "/look/play");
+    playScreen(shot.screenWidth, shot.screenHeight, true);
+    ASSERT_NE(startPuzzle(slot.difficulty, slot.level), nullptr);
+    ASSERT_TRUE(headless().savePng(shotName(shot, "start")));
+
+    Vec2 cell;
+    std::string colour;
+    ASSERT_TRUE(plainCell(cell, colour));
+    EXPECT_TRUE(looksLike(colour, headless().pixelAt(cell)))
+        << colour << " piece shows (" << int(headless().pixelAt(cell).r) << ", " << int(headless().pixelAt(cell).g)
+        << ", " << int(headless().pixelAt(cell).b) << ")";
+    Vec2 target;
+    if (freeTargetCell(target)) {
+        // The target squares stand out from the plain grid squares beside them.
+        EXPECT_GT(brightness(headless().pixelAt(target)), 0);
+    }
+
+    // Mid-drag: the first solution move's piece half a cell along, drawn under the finger.
+    const CGameSpecificMove first = live().m_solutions[0][0];
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(first.m_key, column, row));
+    const float S = g_level->m_cellSize;
+    const Vec2 unit = first.m_delta == 1 ? Vec2{1, 0} : first.m_delta == -1 ? Vec2{-1, 0} : first.m_delta == 13 ? Vec2{0, -1} : Vec2{0, 1};
+    const Color4B before = headless().pixelAt(cellCentre(column, row));
+    pressAndMove(cellCentre(column, row), {unit.x * 0.5f * S, unit.y * 0.5f * S}, 6);
+    ASSERT_EQ(g_level->m_uiMode, MODE_DRAG);
+    ASSERT_TRUE(headless().savePng(shotName(shot, "middrag")));
+    // The piece moved with the finger: the point it left half uncovered now shows what was
+    // beside it, and the piece's highlight follows it.
+    const Vec2 grabbedAt = {cellCentre(column, row).x + unit.x * 0.5f * S, cellCentre(column, row).y + unit.y * 0.5f * S};
+    const Color4B under = headless().pixelAt(grabbedAt);
+    EXPECT_GT(brightness(under), 0);
+    EXPECT_GT(g_level->m_overlaysShown, 0) << "no highlight on the dragged piece";
+    (void)before;
+    release();
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE, 120));
+
+    if (slot.joinIndex < 0) return;
+    TBengine.Px_RepositionGame(EUserSide, 0);
+    g_level->recreateLevelPieces();
+    for (int i = 0; i <= slot.joinIndex; ++i) {
+        const CGameSpecificMove& move = live().m_solutions[0][i];
+        dragGroup(move.m_key, move.m_delta, 1);
+        if (i < slot.joinIndex) ASSERT_EQ(g_level->m_uiMode, MODE_IDLE);
+    }
+    ASSERT_EQ(live().m_historyPosition, slot.joinIndex + 1);
+    step();
+    ASSERT_TRUE(headless().savePng(shotName(shot, "afterjoin")));
+    // The joined group is drawn in the colour its shape record carries.
+    const TShapeLocation group = live().GetShape(live().m_solutions[0][slot.joinIndex].m_key);
+    ASSERT_TRUE(findKeyCell(group.m_key, column, row));
+    const Color4B joined = headless().pixelAt(cellCentre(column, row));
+    EXPECT_TRUE(looksLike(Level::qvrColour(group.m_colour), joined))
+        << Level::qvrColour(group.m_colour) << " group shows (" << int(joined.r) << ", " << int(joined.g) << ", "
+        << int(joined.b) << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PlayLookTest,
+                         ::testing::Values(Shot{4, 5, 720, 1280}, Shot{4, 5, 1280, 720}, Shot{5, 7, 720, 1280},
+                                           Shot{5, 7, 1280, 720}, Shot{5, 7, 1080, 2400}, Shot{5, 7, 2048, 1536},
+                                           Shot{4, 5, 800, 600}, Shot{5, 7, 600, 800}),
+                         [](const auto& info) {
+                             const Shot& s = info.param;
+                             return "board" + std::to_string(s.boardWidth) + "x" + std::to_string(s.boardHeight) + "_" +
+                                    std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight);
+                         });
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The play scene driven as a player drives it: starting the picked puzzle, leaving before and
+// after the first move, the quit and restart confirmations, turning the device in the middle of
+// play, the next puzzle on the same scene, and the solution on a scene of its own.
+#include "SceneFixture.h"
+
+#include "engine/TackloEngine.h"
+#include "play/LevelSave.h"
+#include "play/PlayScene.h"
+#include "platform/app/Director.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "progress/State.h"
+#include "screens/levelQuitLayer.h"
+#include "screens/levelRestartLayer.h"
+#include "ui/Button.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The confirmation's darkening takes 0.6 s before answers count; a little more to be sure.
+constexpr int kDarkeningFrames = 40;
+
+class PlaySceneTest : public SceneFixture {
+protected:
+    [[nodiscard]] static Node* menuNode() {
+        return g_playScene ? g_playScene->getChildByName("menunode") : nullptr;
+    }
+    [[nodiscard]] static int menuNodes() {
+        int count = 0;
+        if (!g_playScene) return 0;
+        for (const Node* child : g_playScene->getChildren()) count += child->getName() == "menunode" ? 1 : 0;
+        return count;
+    }
+    [[nodiscard]] static std::size_t sceneCount() { return Director::instance().getSceneStackSize(); }
+
+    // The progress record of the puzzle in play, as a new launch would read it from disk.
+    static LevelInfo recordOnDisk(int puzzle) {
+        State fresh;
+        return fresh.giveLevelInfo(puzzle);
+    }
+
+    void tapAnswer(const char* caption) {
+        Node* button = headless().find(caption);
+        ASSERT_NE(button, nullptr) << "no " << caption << " button";
+        const Vec2 at = button->convertToWorldSpace({0.5f * button->getContentSize().width,
+                                                     0.5f * button->getContentSize().height});
+        headless().tap(at);
+    }
+};
+
+TEST_F(PlaySceneTest, StartsThePuzzleTheProgressStateHasPicked) {
+    struct Case {
+        int difficulty;
+        int level;
+        bool bonus;
+    } cases[] = {{0, 5, false}, {2, 17, false}, {1, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.difficulty << "/" << c.level << (c.bonus ? " bonus" : ""));
+        relaunch();
+        Level* level = startPuzzle(c.difficulty, c.level, c.bonus);
+        ASSERT_NE(level, nullptr);
+        int puzzle = 0;
+        double rating = 0.0;
+        ASSERT_TRUE(TBengine.Px_SetPuzzle(c.difficulty + 1, c.level + 1, 100, 20, c.bonus, puzzle, rating));
+        EXPECT_EQ(level->m_type, LEVEL_NORMAL);
+        EXPECT_EQ(level->m_puzzleNumber, puzzle);
+        EXPECT_EQ(live().m_puzzleNumber, puzzle);
+        EXPECT_EQ(level->m_layer, g_playScene);
+        EXPECT_EQ(level->m_boardNode, g_playScene->m_boardNode);
+        EXPECT_EQ(g_playScene->gameNumber(), 0);
+        EXPECT_EQ(g_state->m_inLevel, 1);
+        EXPECT_TRUE(spritesMatchEngine());
+    }
+}
+
+// Before the first move there is nothing to lose: the exit button and the back key leave at once.
+TEST_F(PlaySceneTest, LeavingBeforeTheFirstMoveAsksNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"back key", [this] { pressBack(); }},
+        {"exit button", [this] { tapButton(g_level->m_btnExit); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        ASSERT_EQ(sceneCount(), 2u);
+        c.leave();
+        EXPECT_EQ(menuNode(), nullptr);
+        EXPECT_EQ(g_state->m_inLevel, 0);
+        step(30);
+        EXPECT_EQ(sceneCount(), 1u);
+        EXPECT_EQ(g_playScene, nullptr);
+        EXPECT_EQ(g_level, nullptr) << "the level outlived its scene";
+        EXPECT_EQ(g_audio->m_music, 0) << "the menu music plays again";
+    }
+}
+
+TEST_F(PlaySceneTest, AfterAMoveBackAsksFirstAndASecondBackOpensNothingMore) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMove());
+    const int position = live().m_historyPosition;
+    pressBack();
+    pressBack();
+    EXPECT_EQ(menuNodes(), 1);
+    ASSERT_NE(g_quitLayer, nullptr);
+    EXPECT_TRUE(g_playScene->m_subMenu);
+    EXPECT_TRUE(g_level->m_subMenuOpen);
+    EXPECT_FALSE(g_quitLayer->m_active) << "the second back came during the darkening";
+    step(kDarkeningFrames);
+    EXPECT_EQ(menuNodes(), 1);
+    ASSERT_NE(g_quitLayer, nullptr);
+    EXPECT_TRUE(g_quitLayer->m_active);
+
+    // Back now answers no: the confirmation fades and play goes on where it was.
+    pressBack();
+    step(kDarkeningFrames);
+    EXPECT_EQ(menuNode(), nullptr);
+    EXPECT_EQ(g_quitLayer, nullptr);
+    EXPECT_FALSE(g_playScene->m_subMenu);
+    EXPECT_FALSE(g_level->m_subMenuOpen);
+    EXPECT_EQ(live().m_historyPosition, position);
+    EXPECT_EQ(g_level->m_uiMode, MODE_IDLE);
+    EXPECT_EQ(sceneCount(), 2u);
+}
+
+TEST_F(PlaySceneTest, QuitConfirmationTakesAnswersOnlyOnceDarkAndOnce) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMove());
+    ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnExit));
+    ASSERT_NE(g_quitLayer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapAnswer("Yes"));
+    EXPECT_EQ(sceneCount(), 2u) << "yes during the darkening was taken";
+    EXPECT_EQ(g_state->m_inLevel, 1);
+    step(kDarkeningFrames);
+    ASSERT_NO_FATAL_FAILURE(tapAnswer("Yes"));
+    EXPECT_EQ(g_state->m_inLevel, 0);
+    step(30);
+    EXPECT_EQ(sceneCount(), 1u);
+    EXPECT_EQ(g_playScene, nullptr);
+    EXPECT_EQ(g_level, nullptr);
+}
+
+TEST_F(PlaySceneTest, RestartAsksOnceAMoveWasMadeAndNotBefore) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    g_playScene->openRestartMenu();
+    EXPECT_EQ(menuNode(), nullptr) << "nothing to lose before the first move";
+    EXPECT_EQ(g_level->m_uiMode, MODE_RESET_OUT);
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+
+    ASSERT_NO_FATAL_FAILURE(playMoves(2));
+    ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnRestart));
+    ASSERT_NE(g_restartLayer, nullptr);
+    EXPECT_NE(menuNode(), nullptr);
+    step(kDarkeningFrames);
+    ASSERT_NO_FATAL_FAILURE(tapAnswer("No"));
+    step(kDarkeningFrames);
+    EXPECT_EQ(menuNode(), nullptr);
+    EXPECT_EQ(live().m_historyPosition, 2) << "no keeps the moves";
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+
+    ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnRestart));
+    step(kDarkeningFrames);
+    ASSERT_NO_FATAL_FAILURE(tapAnswer("Yes"));
+    step(kDarkeningFrames);
+    EXPECT_EQ(menuNode(), nullptr);
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+    EXPECT_EQ(live().m_historyPosition, 0) << "yes starts the puzzle again";
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
+// Turning the device rebuilds the buttons, the board and the sprites at the new size; the
+// position, the play mode and the counters stay as they were.
+TEST_F(PlaySceneTest, TurningTheDeviceMidPlayKeepsPositionModeAndCounters) {
+    struct Case {
+        const char* what;
+        std::function<void()> reach;
+        bool fingerDown;
+    } cases[] = {
+        {"mid-drag",
+         [this] {
+             CGameSpecificMove move;
+             ASSERT_TRUE(pickMove(false, move));
+             int column = 0;
+             int row = 0;
+             ASSERT_TRUE(findKeyCell(move.m_key, column, row));
+             pressAndMove(cellCentre(column, row), {0.3f * g_level->m_cellSize, 0.0f});
+             ASSERT_EQ(g_level->m_uiMode, MODE_DRAG);
+         },
+         true},
+        {"mid-hint",
+         [this] {
+             g_state->m_hints = 2;
+             ASSERT_NO_FATAL_FAILURE(tapButton(g_level->m_btnHint));
+             ASSERT_TRUE(stepUntilMode(MODE_REPLAY_SLIDE));
+             step(2);
+         },
+         false},
+        {"confirmation open",
+         [this] {
+             pressBack();
+             step(10);
+             ASSERT_NE(menuNode(), nullptr);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        ASSERT_NO_FATAL_FAILURE(playMoves(2));
+        ASSERT_NO_FATAL_FAILURE(c.reach());
+        const std::vector<std::uint8_t> engine = engineBytes();
+        const int mode = g_level->m_uiMode;
+        const int moves = g_level->m_moves;
+        const int hints = g_level->m_hintsUsed;
+        const int gameTime = g_level->m_gameTime;
+        const Node* oldBoard = g_playScene->m_boardNode;
+        const Button* oldHint = g_level->m_btnHint;
+
+        ASSERT_TRUE(headless().resize(1280, 720));
+        step();
+        EXPECT_TRUE(g_system->isLandscape());
+        EXPECT_EQ(engineBytes(), engine);
+        EXPECT_EQ(g_level->m_uiMode, mode);
+        EXPECT_EQ(g_level->m_moves, moves);
+        EXPECT_EQ(g_level->m_hintsUsed, hints);
+        EXPECT_EQ(g_level->m_gameTime, gameTime);
+        EXPECT_NE(g_playScene->m_boardNode, oldBoard);
+        EXPECT_EQ(g_level->m_boardNode, g_playScene->m_boardNode);
+        EXPECT_NE(g_level->m_btnHint, oldHint);
+        EXPECT_GT(g_level->m_btnHint->m_posX, 0.5f * g_system->renderWidth()) << "the hint button is in the right column";
+        EXPECT_EQ(menuNode(), nullptr);
+        EXPECT_FALSE(g_playScene->m_subMenu);
+        EXPECT_FALSE(g_level->m_subMenuOpen);
+        EXPECT_TRUE(spritesMatchEngine());
+
+        // Play goes on, on the new board, and survives turning back.
+        if (c.fingerDown) release();
+        ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+        ASSERT_TRUE(headless().resize(720, 1280));
+        step(60);
+        EXPECT_FALSE(g_system->isLandscape());
+        EXPECT_TRUE(spritesMatchEngine());
+        ASSERT_NO_FATAL_FAILURE(playMove());
+    }
+}
+
+TEST_F(PlaySceneTest, NextAndReplayStartOnTheSameScene) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMoves(2));
+    PlayScene* scene = g_playScene;
+    const int first = g_level->m_puzzleNumber;
+
+    scene->startNextLevel(LEVEL_NORMAL);
+    ASSERT_NE(g_level, nullptr);
+    EXPECT_EQ(scene->gameNumber(), 1);
+    EXPECT_EQ(g_level->m_puzzleNumber, first) << "replay";
+    EXPECT_EQ(live().m_historyLength, 0);
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+
+    g_state->incPlayingLevel();
+    scene->startNextLevel(LEVEL_NORMAL);
+    ASSERT_NE(g_level, nullptr);
+    EXPECT_EQ(scene->gameNumber(), 2);
+    EXPECT_EQ(g_level->m_level, kJoinLevel + 1);
+    EXPECT_EQ(g_level->m_layer, scene);
+    EXPECT_EQ(g_playScene, scene);
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+    step(60);
+    EXPECT_TRUE(spritesMatchEngine());
+    ASSERT_NO_FATAL_FAILURE(playMove());
+}
+
+// The solution is shown on a scene pushed over the end screen; the puzzle is locked out at
+// once and the lockout saved; leaving the view deletes its level and keeps the play scene.
+TEST_F(PlaySceneTest, TheSolutionIsShownOnItsOwnScene) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"finger held", [this] {
+             headless().touchBegan({10.0f, 10.0f});
+             step(40);
+             headless().touchEnded({10.0f, 10.0f});
+         }},
+        {"back key", [this] { pressBack(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        ASSERT_NO_FATAL_FAILURE(playMove());
+        PlayScene* played = g_playScene;
+        const int puzzle = g_level->m_puzzleNumber;
+
+        PlayScene::startSolution();
+        ASSERT_NE(g_level, nullptr);
+        EXPECT_EQ(g_level->m_type, LEVEL_SOLUTION);
+        EXPECT_NE(g_level->m_layer, played);
+        EXPECT_EQ(g_playScene, played);
+        EXPECT_EQ(g_state->giveLevelInfo(puzzle).lockout, 5);
+        EXPECT_EQ(recordOnDisk(puzzle).lockout, 5) << "the lockout is saved at once";
+        step(40);
+        EXPECT_EQ(sceneCount(), 3u);
+        EXPECT_GT(live().m_historyLength, 0) << "the stored solution is in the history";
+        ASSERT_TRUE(stepUntilMode(MODE_AUTO_SLIDE));
+
+        c.leave();
+        step(60);
+        EXPECT_EQ(sceneCount(), 2u);
+        EXPECT_EQ(g_level, nullptr) << "the solution's level went with its scene";
+        EXPECT_EQ(g_playScene, played);
+    }
+}
+
+}  // namespace
