@@ -25,6 +25,15 @@ protected:
     // Turns the device as start-up answers a size change (the frame and the design size), then
     // runs a frame.
     void rotate(int width, int height);
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    // The review sizes, each upright and turned: a phone, a tall phone, a tablet, a desktop.
+    static constexpr Shape kShapes[] = {{"phone-portrait", 720, 1280},   {"phone-landscape", 1280, 720},
+                                        {"tall-portrait", 1080, 2400},   {"tall-landscape", 2400, 1080},
+                                        {"tablet-portrait", 1536, 2048}, {"tablet-landscape", 2048, 1536},
+                                        {"desktop-portrait", 600, 800},  {"desktop-landscape", 800, 600}};
     // Saves the running screen as "<build>/look/screens/<name>.png" for review.
     void savePicture(const std::string& name);
     // Steps until the scene stack has that many scenes and no transition runs, at most 120 frames.

@@ -1,0 +1,249 @@
+// The main menu: its trophy cups and count, the demo board taking turns, the wake-up delay
+// after another screen closes, a turn; and the whole loop a player lives in, by taps from the
+// main menu through the difficulty menu and the picker into a Novice puzzle, its end screen, the
+// next puzzle, a solution view across a turn, and back, with the scene stack, the screens'
+// pointers and the progress file checked at each step.
+#include "MenuFixture.h"
+
+#include "platform/app/Director.h"
+#include "platform/events/KeyCode.h"
+#include "platform/scene/Label.h"
+#include "play/Level.h"
+#include "play/PlayScene.h"
+#include "progress/State.h"
+#include "screens/DiffMenu.h"
+#include "screens/EndMenu.h"
+#include "screens/HelloWorld.h"
+#include "screens/PickerMenu.h"
+#include "ui/Button.h"
+#include "ui/LevelButton.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "platform/scene/Menu.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class HelloWorldTest : public MenuFixture {
+protected:
+    // The main menu as the splash opens it: pushed, then woken.
+    HelloWorld* openMenu() {
+        open(HelloWorld::createScene());
+        EXPECT_NE(g_startMenu, nullptr);
+        if (g_startMenu) g_startMenu->returnReset();
+        step(20);
+        return g_startMenu;
+    }
+    int brightCups() {
+        int bright = 0;
+        for (const Node* cup : g_startMenu->m_trophyNode->getChildren()) {
+            if (cup->getName() == "cup" && cup->getColor().r == 255) ++bright;
+        }
+        return bright;
+    }
+    std::string trophyCount() {
+        const auto* label = dynamic_cast<const Label*>(g_startMenu->m_trophyNode->getChildByName("trophyCount"));
+        return label ? label->getString() : std::string();
+    }
+    // Taps the play screen's own button (hit-tested by the level, not a menu item).
+    void tapButton(const Button* button) {
+        // The buttons take touches once they have glided in.
+        step(60);
+        const Vec2 at{button->m_posX, button->m_posY};
+        headless().touchBegan(at);
+        step(2);
+        headless().touchEnded(at);
+        step();
+    }
+    int onDiskPlayingLevel() {
+        ProgressRecord record;
+        return readBack(record) ? record.m_playingLevel[0] : -1;
+    }
+    bool stepUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+};
+
+TEST_F(HelloWorldTest, TheTrophyStripLightsACupPerSixthOfTheTrophies) {
+    struct Case {
+        int won;
+        int bright;
+    } cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 1}, {12, 3}, {13, 3}, {23, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won);
+        restartMenus(720, 1280);
+        for (int i = 0; i < c.won; ++i) g_state->m_achievements[i] = 1;
+        ASSERT_NE(openMenu(), nullptr);
+        EXPECT_EQ(brightCups(), c.bright);
+        EXPECT_EQ(trophyCount(), std::to_string(c.won) + " \\ 23");
+    }
+}
+
+TEST_F(HelloWorldTest, ReturningRebuildsTheStripWithoutAddingHelpIconsAndWakesLater) {
+    HelloWorld* menu = openMenu();
+    ASSERT_FALSE(menu->m_busy);
+    menu->m_busy = true;
+    g_state->m_achievements[0] = 1;
+    menu->returnReset();
+    EXPECT_EQ(trophyCount(), "1 \\ 23");
+    int helpIcons = 0;
+    for (const Node* item : menu->m_menu->getChildren()) helpIcons += item->getName() == "question";
+    EXPECT_EQ(helpIcons, 1);
+    step(10);
+    EXPECT_TRUE(menu->m_busy) << "asleep for a quarter second";
+    step(10);
+    EXPECT_FALSE(menu->m_busy);
+}
+
+TEST_F(HelloWorldTest, TheDemoBoardPlaysAndSurvivesATurn) {
+    HelloWorld* menu = openMenu();
+    ASSERT_NE(menu->m_demoLevel, nullptr);
+    EXPECT_EQ(menu->m_demoLevel->m_type, LEVEL_DEMO);
+    menu->m_demoIndex = 6;
+    menu->resetDemoLevel();
+    step(2);
+    ASSERT_NE(menu->m_demoLevel, nullptr);
+    // The last demo gives way to the first.
+    ASSERT_TRUE(stepUntil([&] { return menu->m_demoIndex == 0; }, 60 * 120));
+    rotate(1280, 720);
+    EXPECT_TRUE(menu->m_landscape);
+    EXPECT_NE(menu->m_spacerButton, nullptr);
+    step(5);
+    ASSERT_NE(menu->m_demoLevel, nullptr);
+    EXPECT_EQ(menu->m_demoIndex, 0) << "the demo index survives the rebuild";
+    EXPECT_LT(Level::m_demoBoardPosInfo.x, menu->m_playButton->getPositionX());
+}
+
+TEST_F(HelloWorldTest, FromTheMainMenuToAFirstSolveAndOnToTheNextPuzzle) {
+    g_state->m_bombs = 2;
+    HelloWorld* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::size_t base = stackSize();
+
+    tapNode(menu->m_playButton);
+    ASSERT_TRUE(settle(base + 1));
+    ASSERT_NE(g_diffMenu, nullptr);
+    EXPECT_TRUE(menu->m_busy);
+
+    tapNode(g_diffMenu->m_choices[0]);
+    ASSERT_TRUE(settle(base + 2));
+    ASSERT_NE(g_pickerMenu, nullptr);
+    EXPECT_EQ(g_pickerMenu->m_header->getString(), "Novice - completed 0 of 100");
+
+    tapNode(g_pickerMenu->m_buttons.front());
+    ASSERT_TRUE(settle(base + 3));
+    ASSERT_NE(g_playScene, nullptr);
+    ASSERT_NE(g_level, nullptr);
+    EXPECT_EQ(menu->m_demoLevel, nullptr) << "the demo board makes way";
+    const int firstPuzzle = puzzleOf(0, 0, false);
+    EXPECT_EQ(g_state->m_playingPuzzle, firstPuzzle);
+    EXPECT_EQ(onDiskPlayingLevel(), 0);
+
+    // Solve it with a puzzle bomb, which counts as a solve in the target moves.
+    ASSERT_TRUE(stepUntil([] { return g_level->m_uiMode == MODE_IDLE; }, 300));
+    const int target = g_level->m_targetMoves;
+    tapButton(g_level->m_btnBomb);
+    ASSERT_TRUE(stepUntil([] { return g_levelEndMenu != nullptr; }, 600));
+    ASSERT_TRUE(settle(base + 4));
+    EndMenu* end = g_levelEndMenu;
+    EXPECT_EQ(end->m_medal, MEDAL_GOLD);
+    EXPECT_TRUE(end->m_perfect);
+    ProgressRecord disk;
+    ASSERT_TRUE(readBack(disk));
+    EXPECT_EQ(disk.m_records[firstPuzzle].completed, 1);
+    EXPECT_EQ(disk.m_records[firstPuzzle].medal, MEDAL_GOLD);
+    EXPECT_EQ(disk.m_records[firstPuzzle].bestMoves, target);
+    EXPECT_EQ(disk.m_allowedLevels[0], 5);
+    EXPECT_EQ(disk.m_bombs, 1);
+    EXPECT_EQ(disk.m_inLevel, 0);
+
+    // Next: the end screen goes and the same play scene plays the second puzzle.
+    ASSERT_TRUE(stepUntil([end] { return end->m_phase == EndMenu::kPhaseIdle; }, 600));
+    step(40);
+    PlayScene* play = g_playScene;
+    tapNode(end->m_nextButton);
+    ASSERT_TRUE(settle(base + 3));
+    step(2);
+    EXPECT_EQ(g_levelEndMenu, nullptr);
+    EXPECT_EQ(g_playScene, play);
+    ASSERT_NE(g_level, nullptr);
+    EXPECT_EQ(g_state->getPlayingLevel(), 1);
+    EXPECT_EQ(g_state->m_playingPuzzle, puzzleOf(0, 1, false));
+
+    // Leaving before a move goes straight back to the picker, which shows the medal.
+    ASSERT_TRUE(stepUntil([] { return g_level && g_level->m_uiMode == MODE_IDLE; }, 300));
+    headless().pressKey(KeyCode::KEY_BACK);
+    ASSERT_TRUE(settle(base + 2));
+    step(2);
+    EXPECT_EQ(g_playScene, nullptr);
+    EXPECT_EQ(g_level, nullptr);
+    ASSERT_NE(g_pickerMenu, nullptr);
+    EXPECT_EQ(g_pickerMenu->m_header->getString(), "Novice - completed 1 of 100");
+    EXPECT_NE(g_pickerMenu->m_buttons.front()->getChildByName("medal-pgold-64"), nullptr);
+    int open = 0;
+    for (const LevelButton* b : g_pickerMenu->m_buttons) open += b->m_available;
+    EXPECT_EQ(open, 5);
+    EXPECT_EQ(g_pickerMenu->m_glowButton, g_pickerMenu->m_buttons[1]);
+
+    // Back through the difficulty menu to the main menu, which wakes up again.
+    tapNode(g_pickerMenu->m_backButton);
+    ASSERT_TRUE(settle(base + 1));
+    tapNode(g_diffMenu->m_backButton);
+    ASSERT_TRUE(settle(base));
+    step(20);
+    EXPECT_EQ(g_pickerMenu, nullptr);
+    EXPECT_EQ(g_diffMenu, nullptr);
+    EXPECT_FALSE(menu->m_busy);
+    EXPECT_NE(menu->m_demoLevel, nullptr);
+}
+
+TEST_F(HelloWorldTest, ASolutionViewAndATurnLeaveTheEndScreenWithItsOwnFigures) {
+    g_state->m_bombs = 1;
+    openMenu();
+    const std::size_t base = stackSize();
+    open(PickerMenu::createScene());
+    tapNode(g_pickerMenu->m_buttons.front());
+    ASSERT_TRUE(settle(base + 2));
+    ASSERT_TRUE(stepUntil([] { return g_level->m_uiMode == MODE_IDLE; }, 300));
+    const int target = g_level->m_targetMoves;
+    tapButton(g_level->m_btnBomb);
+    ASSERT_TRUE(stepUntil([] { return g_levelEndMenu != nullptr; }, 600));
+    EndMenu* end = g_levelEndMenu;
+    ASSERT_TRUE(stepUntil([end] { return end->m_phase == EndMenu::kPhaseIdle; }, 600));
+    step(40);
+
+    tapNode(end->m_solutionButton);
+    ASSERT_TRUE(settle(base + 4));
+    ASSERT_NE(g_level, nullptr);
+    EXPECT_EQ(g_level->m_type, LEVEL_SOLUTION);
+    EXPECT_FALSE(end->m_replayButton->isEnabled());
+    ProgressRecord disk;
+    ASSERT_TRUE(readBack(disk));
+    EXPECT_EQ(disk.m_records[puzzleOf(0, 0, false)].lockout, 5);
+
+    // The device turns while the solution plays; the end screen, uncovered when the solution
+    // view closes, rebuilds from the figures it copied and not from a level that is gone.
+    rotate(1280, 720);
+    ASSERT_TRUE(stepUntil([&] { return stackSize() == base + 3 && !Director::instance().isInTransition(); }, 60 * 90));
+    step(3);
+    EXPECT_EQ(g_levelEndMenu, end);
+    EXPECT_TRUE(end->m_landscape);
+    const auto lineText = [](const Node* line) {
+        std::string s;
+        for (const Node* child : line->getChildren()) {
+            if (const auto* label = dynamic_cast<const Label*>(child)) s += label->getString();
+        }
+        return s;
+    };
+    EXPECT_EQ(lineText(end->m_movesLabel), "Moves: " + std::to_string(target));
+    EXPECT_EQ(lineText(end->m_targetLabel), "Target: " + std::to_string(target));
+    EXPECT_NE(end->m_replayButton->getChildByName("padlock"), nullptr) << "replay stays locked after the rebuild";
+}
+
+}  // namespace
