@@ -4,6 +4,7 @@
 #include "app/Audio.h"
 #include "app/Diagnostics.h"
 #include "app/PlatformLink.h"
+#include "app/StartupTrace.h"
 #include "app/SystemANDROID.h"
 #include "platform/app/Director.h"
 #include "platform/app/GLView.h"
@@ -151,6 +152,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(kFrameInterval);
     initTackloDerava();
     listenForQuitShortcut();
+    StartupTrace::startIfAsked();
     director.runWithScene(SplashMenu::createScene());
     return true;
 }
