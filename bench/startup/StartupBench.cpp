@@ -5,7 +5,12 @@
 // main menu's first frame, and the peak resident memory with the "high" art. The program
 // reports its moments through the start-up trace (app/StartupTrace.h).
 //
-// Usage: startup_bench [--runs N] [--program PATH] [--size WxH]
+// Usage: startup_bench [--runs N] [--program PATH] [--size WxH] [--gl-framebuffer]
+//
+// By default SDL draws the window with its software renderer and shows the frame through X
+// shared memory, without any GL. --gl-framebuffer lets SDL back the window's surface with an
+// OpenGL renderer as it does by default (on Xvfb: Mesa's llvmpipe, whose first shader
+// compilation alone costs a few hundred milliseconds).
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -96,6 +101,7 @@ struct Options {
     std::string program;
     int width = 720;
     int height = 1280;
+    bool glFramebuffer = false;
 };
 
 class VirtualDisplay {
@@ -138,9 +144,10 @@ std::optional<Run> runOnce(const Options& options, const std::string& display, c
     fs::remove(trace);
     const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
     const std::int64_t start = nowNanos();
-    const pid_t pid = spawn({options.program, "--size", size, "--data-dir", data.string()},
-                            {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
-                             "TACKLO_STARTUP_TRACE=" + trace},
+    std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
+                                    "TACKLO_STARTUP_TRACE=" + trace};
+    if (!options.glFramebuffer) env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    const pid_t pid = spawn({options.program, "--size", size, "--data-dir", data.string()}, env,
                             (work / "program.log").string());
     if (!waitFor(trace, "ready-enabled", pid)) {
         std::fprintf(stderr, "the splash's button never became usable; see %s\n", (work / "program.log").c_str());
@@ -192,8 +199,10 @@ bool parse(int argc, char** argv, Options& options) {
         } else if (arg == "--program" && hasValue) {
             options.program = argv[++i];
         } else if (arg == "--size" && hasValue && std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2) {
+        } else if (arg == "--gl-framebuffer") {
+            options.glFramebuffer = true;
         } else {
-            std::fprintf(stderr, "usage: startup_bench [--runs N] [--program PATH] [--size WxH]\n");
+            std::fprintf(stderr, "usage: startup_bench [--runs N] [--program PATH] [--size WxH] [--gl-framebuffer]\n");
             return false;
         }
     }
@@ -239,8 +248,9 @@ int main(int argc, char** argv) {
         highArt = highArt && run->highArt;
     }
     fs::remove_all(work);
-    std::printf("tacklo-blocks start-up, %d runs, %dx%d window on Xvfb, software renderer, %s art (medians):\n",
-                options.runs, options.width, options.height, highArt ? "high" : "LOW");
+    std::printf("tacklo-blocks start-up, %d runs, %dx%d window on Xvfb, software renderer%s, %s art (medians):\n",
+                options.runs, options.width, options.height,
+                options.glFramebuffer ? " on a GL-backed window surface" : "", highArt ? "high" : "LOW");
     report("process start to first frame presented", median(first), kFirstFrameTarget, "ms");
     report("process start to the splash's button usable", median(ready), kReadyTarget, "ms");
     report("press to the main menu's first frame", median(menu), kMenuTarget, "ms");
