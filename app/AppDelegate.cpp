@@ -13,6 +13,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Scene.h"
 #include "progress/State.h"
+#include "progress/StateSoundOptions.h"
 #include "screens/HelloWorld.h"
 #include "screens/SplashMenu.h"
 #include "ui/Megaphone.h"
@@ -63,6 +64,7 @@ void stopOnMissingAssets() {
 
 void makeGlobalObjects() {
     g_state = new State();
+    connectSoundOptions();
     g_audio = new Audio();
     g_text = new VantleText();
     if (!g_text->loadTextFile("global_text") || !g_text->exists("ready")) {

@@ -11,6 +11,7 @@ packages=(
   espeak-ng lame sox vorbis-tools
   fonts-comfortaa fonts-liberation
   desktop-file-utils appstream
+  xvfb xauth xdotool
 )
 
 missing=()

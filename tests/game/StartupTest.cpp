@@ -3,6 +3,7 @@
 // size changes, and the start hook replacing its object.
 #include "app/AppDelegate.h"
 #include "app/Audio.h"
+#include "app/SoundOptions.h"
 #include "app/System.h"
 #include "platform/activity/JavaCall.h"
 #include "platform/app/Director.h"
@@ -109,6 +110,17 @@ TEST_F(StartupTest, LaunchMakesEveryGlobalAndShowsTheSplash) {
     m_headless->step(2);
     EXPECT_NE(g_SplashMenu, nullptr);
     EXPECT_TRUE(g_SplashMenu->m_sheetsLoaded);
+}
+
+TEST_F(StartupTest, ThePlayersSoundSwitchesAreHeardFromTheStart) {
+    launch(720, 1280);
+    ASSERT_NE(g_soundOptions, nullptr);
+    g_state->m_musicOn = 0;
+    g_state->m_sfxOn = 1;
+    EXPECT_FALSE(soundMusicOn());
+    EXPECT_TRUE(soundSfxOn());
+    g_state->m_sfxOn = 0;
+    EXPECT_FALSE(soundSfxOn());
 }
 
 TEST_F(StartupTest, TheScreenSizeAndDensityPickTheArtFolder) {
