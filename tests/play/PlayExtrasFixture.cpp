@@ -3,6 +3,7 @@
 
 #include "app/Audio.h"
 #include "engine/TackloEngine.h"
+#include "progress/StateSoundOptions.h"
 #include "ui/Button.h"
 
 #include <set>
@@ -15,6 +16,11 @@ CGameState s_keep;
 CGameState s_from;
 
 }  // namespace
+
+void PlayExtrasFixture::SetUp() {
+    PlayFixture::SetUp();
+    connectSoundOptions();
+}
 
 int PlayExtrasFixture::findLevel(int difficulty, const std::function<bool(const CGameState&)>& wanted) {
     for (int level = 0; level < 100; ++level) {
@@ -97,14 +103,14 @@ namespace {
 // Whether a played file is this table file, counting the other takes of a female line.
 bool sameRecording(const std::string& played, const char* listed) {
     if (!listed) return false;
+    const std::string file = played.substr(played.find_last_of('/') + 1);
     std::string name = listed;
-    if (played.size() >= name.size() && played.compare(played.size() - name.size(), name.size(), name) == 0) return true;
+    if (file == name) return true;
     const std::size_t take = name.find("a.");
     if (take == std::string::npos) return false;
     for (char other : {'b', 'c'}) {
         name[take] = other;
-        if (played.size() >= name.size() && played.compare(played.size() - name.size(), name.size(), name) == 0)
-            return true;
+        if (file == name) return true;
     }
     return false;
 }

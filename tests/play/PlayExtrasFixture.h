@@ -13,6 +13,8 @@ class Button;
 
 class PlayExtrasFixture : public PlayFixture {
 protected:
+    // The audio follows the progress state's sound options, as start-up connects them.
+    void SetUp() override;
     // The first level of the difficulty (normal list) whose freshly loaded engine state passes
     // the test; -1 when none does. Leaves the engine loaded with that level.
     [[nodiscard]] static int findLevel(int difficulty, const std::function<bool(const CGameState&)>& wanted);

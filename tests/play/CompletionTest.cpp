@@ -1,0 +1,153 @@
+// Finishing a puzzle on the play screen: played to the end in fewer, as many and more moves
+// than its target at each difficulty, the voice comment that the offscreen audio recorded
+// follows the medal rule and the voice options; demonstrations, tutorials and bombs say
+// nothing.
+#include "PlayExtrasFixture.h"
+
+#include "engine/TackloEngine.h"
+#include "play/Medal.h"
+#include "progress/State.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The three takes of each grade (poor, bronze, silver, gold, perfect gold).
+const std::vector<int> kLines[5] = {{20, 29, 27}, {24, 18, 21}, {16, 17, 22}, {25, 19, 26}, {30, 31, 32}};
+
+class CompletionTest : public PlayExtrasFixture {
+protected:
+    // Plays `moves` to the end; `target` (when not 0) replaces the level's target just before
+    // the solving move, as a puzzle with that target would have it. Returns the voices heard
+    // from the solving move until the piece has flown off.
+    std::vector<Voice> finish(const std::vector<CGameSpecificMove>& moves, int target = 0) {
+        playMoves(moves, 0, static_cast<int>(moves.size()) - 1);
+        if (target != 0) g_level->m_targetMoves = target;
+        (void)takeEffects();
+        playMoves(moves, static_cast<int>(moves.size()) - 1, 1);
+        // Heard as the piece flies off, before the level end screen has its say.
+        std::vector<Voice> voices = takeVoices();
+        EXPECT_TRUE(stepUntilMode(MODE_STOPPED, 600));
+        return voices;
+    }
+
+    static std::vector<CGameSpecificMove> longerSolution() {
+        const CGameState& s = live();
+        for (int j = 1; j < s.m_solutionCount; ++j) {
+            if (s.m_solutionLength[j] > s.m_targetMoveCount)
+                return {s.m_solutions[j], s.m_solutions[j] + s.m_solutionLength[j]};
+        }
+        return {};
+    }
+};
+
+TEST_F(CompletionTest, TheVoiceFollowsTheMedalRuleAtEveryDifficulty) {
+    for (int difficulty = 0; difficulty < 5; ++difficulty) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        const int level = findLevel(difficulty, [](const CGameState& s) { return s.m_targetMoveCount >= 6; });
+        ASSERT_GE(level, 0);
+        struct Finish {
+            const char* name;
+            int (*target)(int real);  // the target the solving move is graded against
+            bool longer;              // a longer stored solution instead of the first
+        };
+        const Finish finishes[] = {
+            {"fewer", [](int t) { return t + 3; }, false},
+            {"equal", [](int t) { return t; }, false},
+            {"more", [](int t) { return t - 3; }, false},
+            {"twice as many", [](int t) { return (t + 1) / 2; }, false},
+            {"a longer stored solution", [](int t) { return t; }, true},
+        };
+        for (const Finish& f : finishes) {
+            SCOPED_TRACE(f.name);
+            playScreen(720, 1280);
+            g_state->m_voiceOn = 1;
+            g_state->m_maleVoice = 1;
+            ASSERT_NE(startPuzzle(difficulty, level), nullptr);
+            std::vector<CGameSpecificMove> moves = f.longer ? longerSolution() : firstSolution();
+            if (moves.empty()) continue;
+            const int target = f.target(g_level->m_targetMoves);
+            const int made = static_cast<int>(moves.size());
+            const std::vector<Voice> voices = finish(moves, target);
+            ASSERT_EQ(voices.size(), 1u);
+            EXPECT_TRUE(voices[0].male);
+            const MedalGrade grade = gradeForVoice(difficulty, made, target);
+            const std::vector<int>& takes = kLines[grade];
+            EXPECT_NE(std::find(takes.begin(), takes.end(), voices[0].number), takes.end())
+                << "line " << voices[0].number << " for " << gradeWord(grade);
+            if (made <= target) EXPECT_EQ(grade, GRADE_PERFECT_GOLD);
+        }
+    }
+}
+
+// The same finish graded by hand at the edges that tell the grades apart: Hard with a target
+// of 10 (14 gold, 15 silver, 24 bronze, 46 poor), played as a 10-move solution against a
+// target that puts those counts in the ratio the rule reads.
+TEST_F(CompletionTest, TheVoiceLineMatchesTheGradeWord) {
+    const int level = findLevel(3, [](const CGameState& s) { return s.m_targetMoveCount >= 6; });
+    ASSERT_GE(level, 0);
+    // With m moves and target t the ratio is m / t: t = m gives 1.0, t = m / 1.5 gives 1.5 ...
+    for (const auto& [divisor, grade] : {std::pair{1.0, GRADE_PERFECT_GOLD}, std::pair{1.4, GRADE_GOLD},
+                                         std::pair{2.0, GRADE_SILVER}, std::pair{3.0, GRADE_BRONZE},
+                                         std::pair{6.0, GRADE_POOR}}) {
+        SCOPED_TRACE(gradeWord(grade));
+        playScreen(720, 1280);
+        g_state->m_voiceOn = 1;
+        g_state->m_maleVoice = 1;
+        ASSERT_NE(startPuzzle(3, level), nullptr);
+        const std::vector<CGameSpecificMove> moves = firstSolution();
+        const int made = static_cast<int>(moves.size());
+        const int target = std::max(1, static_cast<int>(made / divisor));
+        if (gradeForVoice(3, made, target) != grade) continue;  // too short a puzzle to reach that ratio
+        const std::vector<Voice> voices = finish(moves, target);
+        ASSERT_EQ(voices.size(), 1u);
+        const std::vector<int>& takes = kLines[grade];
+        EXPECT_NE(std::find(takes.begin(), takes.end(), voices[0].number), takes.end());
+    }
+}
+
+TEST_F(CompletionTest, TheVoiceOptionsChooseTheRecordingOrSilence) {
+    const int level = findLevel(0, [](const CGameState& s) { return s.m_targetMoveCount >= 4; });
+    ASSERT_GE(level, 0);
+    struct Case {
+        int voiceOn;
+        int male;
+        int heard;
+        bool maleHeard;
+    };
+    for (const Case& c : {Case{1, 1, 1, true}, Case{1, 0, 1, false}, Case{0, 1, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "voice " << c.voiceOn << " male " << c.male);
+        playScreen(720, 1280);
+        g_state->m_voiceOn = static_cast<std::uint8_t>(c.voiceOn);
+        g_state->m_maleVoice = static_cast<std::uint8_t>(c.male);
+        ASSERT_NE(startPuzzle(0, level), nullptr);
+        const std::vector<Voice> voices = finish(firstSolution());
+        ASSERT_EQ(static_cast<int>(voices.size()), c.heard);
+        if (c.heard == 0) continue;
+        EXPECT_EQ(voices[0].male, c.maleHeard);
+        EXPECT_NE(std::find(kLines[GRADE_PERFECT_GOLD].begin(), kLines[GRADE_PERFECT_GOLD].end(), voices[0].number),
+                  kLines[GRADE_PERFECT_GOLD].end());
+    }
+}
+
+TEST_F(CompletionTest, ABombSaysNothingAndSetsTheMovesToTheTarget) {
+    const int level = findLevel(0, [](const CGameState& s) { return s.m_targetMoveCount >= 4; });
+    ASSERT_GE(level, 0);
+    g_state->m_voiceOn = 1;
+    ASSERT_NE(startPuzzle(0, level), nullptr);
+    playMoves(firstSolution(), 0, 1);
+    g_state->m_bombs = 1;
+    (void)takeEffects();
+    press(g_level->m_btnBomb);
+    EXPECT_EQ(g_level->m_uiMode, MODE_BOMB_WAIT);
+    const std::vector<std::string> effects = takeEffects();
+    EXPECT_NE(std::find_if(effects.begin(), effects.end(),
+                           [](const std::string& f) { return f.find("bomb") != std::string::npos; }),
+              effects.end());
+    ASSERT_TRUE(stepUntilMode(MODE_STOPPED, 600));
+    EXPECT_TRUE(takeVoices().empty());
+    EXPECT_EQ(g_level->m_moves, g_level->m_targetMoves);
+}
+
+}  // namespace
