@@ -174,8 +174,9 @@ void PlayScene::rebuildAfterRotation() {
 
 void PlayScene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::KEY_BACK || m_subMenu) return;
-    if (g_level && g_level->m_layer == this) {
-        if (isFinishing(g_level->m_uiMode)) return;
+    if (g_level) {
+        // The level in play belongs to another scene (a solution view over this one).
+        if (g_level->m_layer != this || isFinishing(g_level->m_uiMode)) return;
         // A solution view is left the way a tap leaves it, back to the end screen.
         if (g_level->m_solutionView) {
             g_level->m_uiMode = MODE_LEAVE;

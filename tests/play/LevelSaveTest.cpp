@@ -30,7 +30,7 @@ protected:
         relaunch();
         PlayScene::restoreGame();
         ASSERT_NE(g_level, nullptr);
-        step();
+        ASSERT_TRUE(stepUntilMode(MODE_IDLE));
     }
 
     static bool atStart() { return live().m_historyLength == 0 && live().m_historyPosition == 0; }

@@ -224,7 +224,7 @@ TEST_F(PlaySceneTest, TurningTheDeviceMidPlayKeepsPositionModeAndCounters) {
         const Node* oldBoard = g_playScene->m_boardNode;
         const Button* oldHint = g_level->m_btnHint;
 
-        ASSERT_TRUE(headless().resize(1280, 720));
+        ASSERT_NO_FATAL_FAILURE(turn(1280, 720));
         step();
         EXPECT_TRUE(g_system->isLandscape());
         EXPECT_EQ(engineBytes(), engine);
@@ -239,12 +239,13 @@ TEST_F(PlaySceneTest, TurningTheDeviceMidPlayKeepsPositionModeAndCounters) {
         EXPECT_EQ(menuNode(), nullptr);
         EXPECT_FALSE(g_playScene->m_subMenu);
         EXPECT_FALSE(g_level->m_subMenuOpen);
-        EXPECT_TRUE(spritesMatchEngine());
 
         // Play goes on, on the new board, and survives turning back.
         if (c.fingerDown) release();
         ASSERT_TRUE(stepUntilMode(MODE_IDLE));
-        ASSERT_TRUE(headless().resize(720, 1280));
+        step();
+        EXPECT_TRUE(spritesMatchEngine());
+        ASSERT_NO_FATAL_FAILURE(turn(720, 1280));
         step(60);
         EXPECT_FALSE(g_system->isLandscape());
         EXPECT_TRUE(spritesMatchEngine());

@@ -1,7 +1,10 @@
 // The play scene and in-level save tests' common set-up.
 #include "SceneFixture.h"
 
+#include "app/System.h"
 #include "engine/TackloEngine.h"
+#include "platform/app/Director.h"
+#include "platform/app/GLView.h"
 #include "play/LevelSave.h"
 #include "platform/files/FileUtils.h"
 #include "progress/State.h"
@@ -9,17 +12,34 @@
 
 #include <cstring>
 
+namespace {
+
+// The position key the live position would have after the move, found by playing it on the
+// engine and putting the state back.
+std::uint32_t positionKeyAfter(CGameSpecificMove move) {
+    static CGameState kept;
+    kept = TBengine.m_gameState;
+    TBengine.Px_PlayMove(EUserSide, move, 0);
+    const std::uint32_t key = TBengine.m_gameState.m_positionKey[0];
+    TBengine.m_gameState = kept;
+    return key;
+}
+
+}  // namespace
+
 bool SceneFixture::pickMove(bool join, CGameSpecificMove& move) {
     const CGameState& state = live();
     const int position = state.m_historyPosition;
-    const bool hasLast = position > 0;
-    const CGameSpecificMove last = hasLast ? state.m_history[position - 1] : CGameSpecificMove{};
     CGameSpecificMove* list = nullptr;
     const int count = TBengine.Px_GenerateMoves(EUserSide, &list);
-    for (int i = 0; i < count; ++i) {
-        const CGameSpecificMove& candidate = list[i];
-        const bool undoes = hasLast && candidate.m_key == last.m_key && candidate.m_delta == -last.m_delta;
-        if ((candidate.m_join != 0) == join && !undoes) {
+    const std::vector<CGameSpecificMove> candidates(list, list + count);
+    for (const CGameSpecificMove& candidate : candidates) {
+        if ((candidate.m_join != 0) != join) continue;
+        // A move back to a position seen before would be folded out of the history again.
+        const std::uint32_t key = positionKeyAfter(candidate);
+        bool seen = key == 0;
+        for (int h = 0; h < position && !seen; ++h) seen = state.m_history[h].m_positionKey == key;
+        if (!seen) {
             move = candidate;
             return true;
         }
@@ -41,6 +61,10 @@ void SceneFixture::playMoves(int count) {
 
 void SceneFixture::tapButton(const Button* button) {
     ASSERT_NE(button, nullptr);
+    // The buttons step aside while a piece moves and take touches again once back at rest; and
+    // they forget the touch that moved the piece only on a frame with the finger up.
+    step();
+    for (int i = 0; i < 120 && g_level && g_level->m_buttonManager.m_duckState != ButtonManager::kDuckRest; ++i) step();
     headless().tap({button->m_posX, button->m_posY});
 }
 
@@ -76,6 +100,13 @@ std::vector<std::string> SceneFixture::keptAside() {
         if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
     }
     return names;
+}
+
+void SceneFixture::turn(int width, int height) {
+    ASSERT_TRUE(headless().resize(width, height));
+    Director::instance().getOpenGLView()->setDesignResolutionSize(static_cast<float>(width),
+                                                                  static_cast<float>(height), ResolutionPolicy::SHOW_ALL);
+    g_system->m_screenChanged = true;
 }
 
 void SceneFixture::relaunch() {

@@ -21,7 +21,7 @@ protected:
     static constexpr int kJoinLevel = 5;
 
     // A legal move of the live position: a joining one when `join` is set (false when there is
-    // none), else one that joins nothing and does not undo the last move.
+    // none), else one that joins nothing; never one back to a position already in the history.
     [[nodiscard]] static bool pickMove(bool join, CGameSpecificMove& move);
     // Makes such a move with the finger and waits until the level takes the next one.
     void playMove(bool join = false);
@@ -37,6 +37,9 @@ protected:
     std::vector<std::uint8_t> saveProgress();
     // Names of the in-level files set aside in the private directory.
     [[nodiscard]] static std::vector<std::string> keptAside();
+    // Turns the device: the window takes the new size, as the application's screen-size handler
+    // sets it.
+    void turn(int width, int height);
     // A new launch: fresh globals reading the files the last one left, and a base scene.
     void relaunch();
 
