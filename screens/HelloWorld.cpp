@@ -21,6 +21,7 @@
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
+#include <algorithm>
 #include <string>
 
 HelloWorld* g_startMenu = nullptr;
@@ -37,6 +38,7 @@ constexpr int kTrophyCount = 23;
 constexpr int kCups = 6;
 constexpr float kTransition = 0.25f;
 constexpr float kWakeDelay = 0.25f;
+constexpr float kLandscapeLogoShare = 0.38f;
 const Color3B kDullCup{119, 90, 8};
 const Color3B kHelpTint{106, 147, 182};
 
@@ -88,7 +90,12 @@ void HelloWorld::render() {
     renderQVRLogo(!landscape);
     m_logoSprite = TSprite::create("logo");
     if (m_logoSprite) {
-        m_logoSprite->setScale(0.9f * w / m_logoSprite->getContentSize().width);
+        const Size size = m_logoSprite->getContentSize();
+        // Our logo stands on two lines; across a wide screen it would reach down into the button
+        // column, so in landscape it is also held to a share of the height.
+        float scale = 0.9f * w / size.width;
+        if (landscape) scale = std::min(scale, kLandscapeLogoShare * h / size.height);
+        m_logoSprite->setScale(scale);
         m_logoSprite->setAnchorPoint({0.5f, 1.0f});
         m_logoSprite->setPosition(g_system->originX() + w / 2.0f, h - 10.0f);
         m_logoSprite->setGlobalZOrder(2);
@@ -214,7 +221,9 @@ void HelloWorld::placeDemoArea() {
     const Size ps = m_playButton->getContentSize();
     TDemoBoardPos& area = Level::m_demoBoardPosInfo;
     if (g_system->isLandscape()) {
-        area.size = ly - lh;
+        // The room below the logo as it is shown: the logo is scaled, so its unscaled height
+        // would size the board for a logo of another size.
+        area.size = ly - lsy * lh;
         area.y = (ly - lsy * lh) * 0.5f;
         area.x = (p.x - 0.5f * psx * ps.width) * 0.5f;
     } else {

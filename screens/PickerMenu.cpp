@@ -39,6 +39,7 @@ constexpr float kFirstRow = 1.2f;       // first row below the top edge, in icon
 constexpr float kJourneyTail = 0.9f;    // room after the last row, in icon units
 constexpr std::uint8_t kLockedOpacity = 102;
 constexpr float kLockedFactor = 0.4f;
+constexpr float kHeaderWidthShare = 0.92f;
 constexpr float kMaxFrameSeconds = 1.0f / 15.0f;
 constexpr int kFirstPieceCode = 39;
 constexpr int kLastPieceCode = 58;
@@ -140,8 +141,10 @@ void PickerMenu::addHeader() {
     if (!m_header) return;
     m_header->setName("header");
     const float labelHeight = m_header->getContentSize().height;
-    m_header->setDimensions(w, labelHeight);
-    m_header->setAlignment(Label::HAlign::CENTER);
+    // On a tall phone the size follows the height, and the text would run into the edges.
+    m_header->setDimensions(kHeaderWidthShare * w, labelHeight);
+    m_header->setOverflow(Label::Overflow::SHRINK);
+    m_header->setAlignment(Label::HAlign::CENTER, Label::VAlign::CENTER);
     m_header->setAnchorPoint({0.5f, 1.0f});
     m_header->setPosition(x0 + w / 2.0f, h - 0.6f * labelHeight);
     m_header->setTextColor(kHeaderColour);

@@ -249,3 +249,32 @@ TEST_F(EndMenuTest, TheButtonsComeInAfterTheCountUpAndNextRestsOnTheLastPuzzle) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EndMenuTest, PicturesForReview) {
+    struct Medal {
+        const char* name;
+        int moves;
+        bool before;
+    } medals[] = {{"gold", 21, false}, {"bronze", 40, true}};
+    for (const Shape& shape : kShapes) {
+        for (const Medal& medal : medals) {
+            SCOPED_TRACE(std::string(shape.name) + " " + medal.name);
+            restartMenus(shape.width, shape.height, true);
+            solve(0, 12);
+            g_state->m_hints = 3;
+            g_state->m_bombs = 1;
+            play(0, medal.before ? 2 : 14);
+            LevelResult r = result(0, medal.moves, 20);
+            r.creditsEarned = 3;
+            EndMenu* menu = finish(r);
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(reach(menu, EndMenu::kPhaseIdle));
+            step(60);
+            savePicture(std::string("level-end-") + medal.name + "-" + shape.name);
+        }
+    }
+}
+
+}  // namespace

@@ -247,3 +247,22 @@ TEST_F(HelloWorldTest, ASolutionViewAndATurnLeaveTheEndScreenWithItsOwnFigures) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelloWorldTest, PicturesForReview) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        restartMenus(shape.width, shape.height, true);
+        for (int i = 0; i < 5; ++i) g_state->m_achievements[i] = 1;
+        ASSERT_NE(openMenu(), nullptr);
+        // Mid-demo: the board has slid in and the first moves are made.
+        step(240);
+        savePicture(std::string("main-menu-") + shape.name);
+        open(DiffMenu::createScene());
+        step(20);
+        savePicture(std::string("difficulty-menu-") + shape.name);
+    }
+}
+
+}  // namespace

@@ -183,3 +183,31 @@ TEST_F(PickerMenuTest, BackLeavesAndClearsThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickerMenuTest, PicturesForReview) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        restartMenus(shape.width, shape.height, true);
+        solve(0, 30, 3);
+        g_state->giveLevelInfo(puzzleOf(0, 3, false)).medal = MEDAL_BRONZE;
+        g_state->giveLevelInfo(puzzleOf(0, 4, false)).medal = MEDAL_SILVER;
+        g_state->giveLevelInfo(puzzleOf(0, 5, false)).perfect = 1;
+        g_state->giveLevelInfo(puzzleOf(0, 7, false)).lockout = 2;
+        g_state->setPlayingLevel(31, false);
+        PickerMenu* picker = openPicker();
+        ASSERT_NE(picker, nullptr);
+        // The middle of the journey.
+        picker->m_spring->m_position = 0.5f * (g_system->renderHeight() - picker->m_spring->m_extent);
+        picker->updateJourney();
+        step(2);
+        savePicture(std::string("picker-middle-") + shape.name);
+        picker->m_spring->m_position = 0.0f;
+        picker->updateJourney();
+        step(2);
+        savePicture(std::string("picker-top-") + shape.name);
+    }
+}
+
+}  // namespace
