@@ -8,10 +8,12 @@
 #include "engine/TackloEngine.h"
 #include "play/PlayScene.h"
 #include "platform/app/Director.h"
+#include "platform/app/GLView.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrame.h"
+#include "platform/audio/RecordingAudioPlayer.h"
 #include "progress/State.h"
 #include "ui/Button.h"
 #include "ui/TLayer.h"
@@ -478,6 +480,132 @@ TEST_F(PlayLoopTest, TheFirstFrameShowsEveryPieceInItsColour) {
         }
     }
     EXPECT_GT(tacklo, 0);
+}
+
+// Taps a play button where it is drawn.
+void tapButton(PlayFixture& fixture, Headless& headless, const Button* button) {
+    ASSERT_NE(button, nullptr);
+    headless.tap({button->m_posX, button->m_posY}, 2);
+    (void)fixture;
+}
+
+class ControlsFlowTest : public PlayFixture {
+protected:
+    // Starts the first puzzle and plays its first stored move by dragging.
+    void startAndPlayFirstMove() {
+        ASSERT_NE(startPuzzle(0, 0), nullptr);
+        const CGameSpecificMove first = live().m_solutions[0][0];
+        dragGroup(first.m_key, first.m_delta, 1);
+        ASSERT_EQ(live().m_historyPosition, 1);
+        ASSERT_EQ(g_level->m_uiMode, MODE_IDLE);
+        step(2);
+    }
+};
+
+TEST_F(ControlsFlowTest, TakeBackSlidesThePieceHomeAndRewindsTheEngine) {
+    startAndPlayFirstMove();
+    tapButton(*this, headless(), g_level->m_btnRewind);
+    EXPECT_EQ(live().m_historyPosition, 0);
+    EXPECT_TRUE(g_level->m_uiMode == MODE_TAKE_BACK || g_level->m_uiMode == MODE_IDLE);
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE, 60));
+    step();
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
+TEST_F(ControlsFlowTest, AResetSlidesOutAndBackAtTheStart) {
+    startAndPlayFirstMove();
+    g_level->startReset();
+    ASSERT_TRUE(stepUntilMode(MODE_SLIDE_IN, 120));
+    EXPECT_EQ(live().m_historyPosition, 0);
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE, 120));
+    // The slide in ends exactly where the board was laid out.
+    EXPECT_EQ(g_level->m_slideX, 0.0f);
+    step();
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
+TEST_F(ControlsFlowTest, AHintReplaysTheStoredSolutionFromWhereThePlayerLeftIt) {
+    ASSERT_NE(startPuzzle(0, 0), nullptr);
+    g_state->m_hints = 3;
+    tapButton(*this, headless(), g_level->m_btnHint);
+    ASSERT_EQ(g_level->m_uiMode, MODE_HINT_OUT);
+    EXPECT_EQ(g_state->m_hints, 2);
+    bool replayed = false;
+    for (int i = 0; i < 60 * 60 && g_level->m_uiMode != MODE_IDLE; ++i) {
+        replayed = replayed || g_level->m_uiMode == MODE_REPLAY_SLIDE;
+        step();
+    }
+    ASSERT_EQ(g_level->m_uiMode, MODE_IDLE);
+    EXPECT_TRUE(replayed);
+    EXPECT_EQ(g_level->m_hintsUsed, 1);
+    const int shown = live().m_historyPosition;
+    ASSERT_GT(shown, 0);
+    for (int i = 0; i < shown; ++i) {
+        EXPECT_EQ(live().m_history[i].m_key, live().m_mainSolution[i].m_key) << i;
+        EXPECT_EQ(live().m_history[i].m_delta, live().m_mainSolution[i].m_delta) << i;
+    }
+    step();
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
+TEST_F(ControlsFlowTest, ABombShakesBurstsAndOpensTheEndScreenOnce) {
+    ASSERT_NE(startPuzzle(0, 0), nullptr);
+    g_state->m_bombs = 2;
+    tapButton(*this, headless(), g_level->m_btnBomb);
+    ASSERT_EQ(g_level->m_uiMode, MODE_BOMB_WAIT);
+    EXPECT_EQ(g_state->m_bombs, 1);
+    // A second tap while the board shakes spends nothing: the puzzle is already paid for.
+    tapButton(*this, headless(), g_level->m_btnBomb);
+    EXPECT_EQ(g_state->m_bombs, 1);
+    ASSERT_TRUE(stepUntilMode(MODE_BOMB_BURST, 60 * 4));
+    ASSERT_TRUE(stepUntilMode(MODE_STOPPED, 120));
+    EXPECT_EQ(g_level->m_moves, g_level->m_targetMoves);
+}
+
+TEST_F(ControlsFlowTest, RotatingDuringPlayRebuildsTheBoardAndKeepsThePosition) {
+    startAndPlayFirstMove();
+    const float cellBefore = g_level->m_cellSize;
+    // The device turns as start-up hears it: a new frame size and design resolution.
+    ASSERT_TRUE(headless().resize(1280, 720));
+    Director::instance().getOpenGLView()->setDesignResolutionSize(1280.0f, 720.0f, ResolutionPolicy::SHOW_ALL);
+    step(2);
+    ASSERT_NE(g_level, nullptr);
+    EXPECT_NE(g_level->m_cellSize, cellBefore);
+    EXPECT_EQ(live().m_historyPosition, 1);
+    EXPECT_EQ(g_level->m_uiMode, MODE_IDLE);
+    EXPECT_TRUE(spritesMatchEngine());
+    // And play goes on at the new size.
+    const CGameSpecificMove second = live().m_solutions[0][1];
+    step(60);
+    dragGroup(second.m_key, second.m_delta, 1);
+    EXPECT_EQ(live().m_historyPosition, 2);
+}
+
+// Levels that play themselves or teach leave the player's progress and music alone.
+TEST_F(PlayLoopTest, DemoAndTutorialLevelsTouchNoProgressAndStartNoMusic) {
+    for (const LEVEL_TYPE type : {LEVEL_DEMO, LEVEL_TUTORIAL}) {
+        SCOPED_TRACE(type);
+        playScreen(720, 1280);
+        LevelHost* host = createNode<LevelHost>();
+        host->m_board = Node::create();
+        host->addChild(host->m_board);
+        Level::m_demoBoardPosInfo = {360.0f, 800.0f, 600.0f};
+        show(host);
+        headless().audio()->clear();
+        const int started = g_state->m_puzzlesStarted;
+        host->m_level = new Level(host, host->m_board, 0, 1, false, type);
+        EXPECT_EQ(g_state->m_puzzlesStarted, started);
+        EXPECT_EQ(g_state->m_inLevel, 0);
+        EXPECT_EQ(host->m_level->m_puzzleNumber, 0);
+        EXPECT_EQ(host->m_level->m_levelInfo, &host->m_level->m_dummyInfo);
+        EXPECT_EQ(host->m_level->m_levelInfo->category, 0);
+        for (const AudioCall& call : headless().audio()->calls()) {
+            EXPECT_NE(call.kind, AudioCall::Kind::PlayMusic) << call.file;
+        }
+        EXPECT_EQ(host->m_level->m_uiMode, type == LEVEL_DEMO ? MODE_AUTO_SLIDE_IN : MODE_SLIDE_IN);
+        delete host->m_level;
+        host->m_level = nullptr;
+    }
 }
 
 TEST_F(PlayLoopTest, LayoutFollowsTheScreenFormulas) {

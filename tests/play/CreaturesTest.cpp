@@ -1,0 +1,234 @@
+// Hidden gems and creatures on real puzzles: they appear where the engine placed them and only
+// when the pieces above them move away, a tap collects each once and pays its credits once
+// (however long the finger stays down), the catch is kept by the level end screen when the
+// puzzle is finished, and the same puzzle played again offers nothing already found.
+#include "PlayExtrasFixture.h"
+
+#include "engine/TackloEngine.h"
+#include "progress/State.h"
+#include "screens/EndMenu.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CreaturesTest : public PlayExtrasFixture {
+protected:
+    // Starts a level with creatures switched on.
+    Level* startWithCreatures(int difficulty, int level) {
+        playScreen(720, 1280);
+        g_state->m_creaturesOn = 1;
+        return startPuzzle(difficulty, level);
+    }
+
+    // Frees the cell from every piece with the finger.
+    void uncover(int column, int row) {
+        const std::vector<CGameSpecificMove> moves = movesToUncover(column, row);
+        ASSERT_TRUE(!moves.empty() || g_level->cellXY(column, row) == 0) << "cell " << column << "," << row;
+        playMoves(moves, 0, static_cast<int>(moves.size()));
+        ASSERT_EQ(g_level->cellXY(column, row), 0);
+        ASSERT_EQ(g_level->m_uiMode, MODE_IDLE);
+    }
+
+    // A finger put down on the cell and kept there for `frames` frames before it lifts.
+    void hold(int column, int row, int frames) {
+        m_finger = cellCentre(column, row);
+        headless().touchBegan(m_finger);
+        step(frames);
+        release();
+        step();
+    }
+
+    // Plays the first stored solution from the start to the end screen.
+    void finishFromTheStart() {
+        g_level->startReset();
+        ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+        playMoves(firstSolution(), 0, static_cast<int>(firstSolution().size()));
+        ASSERT_TRUE(stepUntilMode(MODE_STOPPED, 600));
+    }
+
+    static bool played(const std::vector<std::string>& effects, const char* file) {
+        return std::any_of(effects.begin(), effects.end(),
+                           [file](const std::string& f) { return f.find(file) != std::string::npos; });
+    }
+
+    int activeFloaters() const {
+        return static_cast<int>(std::count_if(std::begin(g_level->m_floaters), std::end(g_level->m_floaters),
+                                              [](const Floater& f) { return f.m_active; }));
+    }
+};
+
+TEST_F(CreaturesTest, AHiddenGemIsUncoveredCollectedOncePaidAndRemembered) {
+    const int level = findLevel(0, [](const CGameState& s) { return isGemKind(s.m_gemKind); });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    const GemRecord& gem = g_level->m_gem;
+    EXPECT_EQ(gem.kind, live().m_gemKind);
+    EXPECT_EQ(gem.column, live().m_gemColumn);
+    EXPECT_EQ(gem.row, live().m_gemRow);
+    ASSERT_TRUE(gem.present);
+    EXPECT_FALSE(gem.visible);  // the engine hides it under a piece
+
+    (void)takeEffects();
+    uncover(gem.column, gem.row);
+    EXPECT_TRUE(gem.visible);
+    EXPECT_TRUE(played(takeEffects(), "wand"));
+
+    const int credits = g_state->m_credits;
+    const int gemsFound = g_state->m_gemsFound;
+    // An ordinary tap lasts a few frames, and the gem flies for several: it pays once.
+    hold(gem.column, gem.row, 12);
+    EXPECT_EQ(g_level->m_creditsEarned, gemCredits(gem.kind));
+    EXPECT_EQ(g_state->m_gemsFound, gemsFound + 1);
+    EXPECT_EQ(activeFloaters(), 1);
+    EXPECT_EQ(std::find_if(std::begin(g_level->m_floaters), std::end(g_level->m_floaters),
+                           [](const Floater& f) { return f.m_active; })->m_textIndex,
+              gemFloaterText(gem.kind));
+    for (int i = 0; i < 120 && !gem.collected; ++i) step();
+    EXPECT_TRUE(gem.collected);
+    EXPECT_FALSE(gem.flying);
+    hold(gem.column, gem.row, 5);
+    EXPECT_EQ(g_level->m_creditsEarned, gemCredits(gem.kind));
+    // Credits reach the player only with a finished puzzle.
+    EXPECT_EQ(g_state->m_credits, credits);
+    EXPECT_EQ(g_level->m_levelInfo->gemFound, 0);
+
+    // A restart keeps the gem collected; finishing pays it and marks it found.
+    finishFromTheStart();
+    EXPECT_TRUE(gem.collected);
+    EXPECT_EQ(g_level->m_creditsEarned, gemCredits(gem.kind));
+    const LevelInfo& record = g_state->giveLevelInfo(g_level->m_puzzleNumber);
+    EXPECT_EQ(record.gemFound, 1);
+    EXPECT_EQ(g_state->m_credits, credits + gemCredits(gem.kind));
+
+    // Played again, the gem is no longer there to find.
+    g_level = nullptr;
+    g_playScene = nullptr;
+    g_state->m_creaturesOn = 1;
+    ASSERT_NE(startPuzzle(0, level), nullptr);
+    EXPECT_FALSE(g_level->m_gem.present);
+    EXPECT_TRUE(g_level->m_gem.enabled);
+}
+
+TEST_F(CreaturesTest, ACreatureIsCaughtOnceAndKeptOnlyWhenThePuzzleIsFinished) {
+    const int level = findLevel(0, [](const CGameState& s) {
+        return isCreatureKind(s.m_creatureAKind) && s.m_creatureBKind == 0 && s.m_gemKind == 0;
+    });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    const TGem kind = static_cast<TGem>(live().m_creatureAKind);
+    CreatureRecord& creature = kind == GEM_FROG ? g_level->m_frog : kind == GEM_LADYBIRD ? g_level->m_ladybird : g_level->m_mole;
+    const int bit = kind == GEM_FROG ? kFoundFrog : kind == GEM_LADYBIRD ? kFoundLadybird : kFoundMole;
+    ASSERT_TRUE(creature.active);
+    EXPECT_EQ(creature.column, live().m_creatureAColumn);
+    EXPECT_EQ(creature.row, live().m_creatureARow);
+    EXPECT_FALSE(creature.visible);
+
+    (void)takeEffects();
+    uncover(creature.column, creature.row);
+    EXPECT_TRUE(creature.visible);
+    const char* sounds[] = {"frog", "eek", "mole"};
+    EXPECT_TRUE(played(takeEffects(), sounds[kind - GEM_FROG]));
+    // The mole pops up a second after it is uncovered; only then can it be caught.
+    if (kind == GEM_MOLE) {
+        for (int i = 0; i < 120 && creature.state != 1; ++i) step();
+        ASSERT_EQ(creature.state, 1);
+    }
+    const int caught = g_state->m_creaturesFound;
+    hold(creature.column, creature.row, 12);
+    EXPECT_EQ(g_level->m_creditsEarned, kCreatureCredits);
+    EXPECT_EQ(g_state->m_creaturesFound, caught + 1);
+    EXPECT_EQ(g_level->creaturesFoundMask(), bit);
+    EXPECT_EQ(activeFloaters(), 1);
+    // The catch is not in the record yet: leaving the puzzle now must not lose its credits.
+    const LevelInfo& record = g_state->giveLevelInfo(g_level->m_puzzleNumber);
+    EXPECT_EQ(record.frogFound + record.ladybirdFound + record.moleFound, 0);
+    for (int i = 0; i < 200 && creature.active; ++i) step();
+    EXPECT_FALSE(creature.active);
+
+    // A restart does not offer the creature a second time in the same level.
+    finishFromTheStart();
+    EXPECT_FALSE(creature.active);
+    EXPECT_EQ(g_level->m_creditsEarned, kCreatureCredits);
+    EXPECT_EQ(record.frogFound + record.ladybirdFound + record.moleFound, 1);
+    EXPECT_EQ(kind == GEM_FROG ? record.frogFound : kind == GEM_LADYBIRD ? record.ladybirdFound : record.moleFound, 1);
+
+    g_level = nullptr;
+    g_playScene = nullptr;
+    g_state->m_creaturesOn = 1;
+    ASSERT_NE(startPuzzle(0, level), nullptr);
+    const CreatureRecord& again = kind == GEM_FROG ? g_level->m_frog : kind == GEM_LADYBIRD ? g_level->m_ladybird : g_level->m_mole;
+    EXPECT_FALSE(again.active);
+    EXPECT_TRUE(again.foundBefore);
+}
+
+TEST_F(CreaturesTest, WithCreaturesSwitchedOffOnlyThePuzzlesOwnGemIsPlaced) {
+    const int level = findLevel(0, [](const CGameState& s) { return isGemKind(s.m_gemKind) && s.m_creatureAKind != 0; });
+    ASSERT_GE(level, 0);
+    playScreen(720, 1280);
+    g_state->m_creaturesOn = 0;
+    ASSERT_NE(startPuzzle(0, level), nullptr);
+    EXPECT_TRUE(g_level->m_gem.present);
+    EXPECT_FALSE(g_level->m_frog.active);
+    EXPECT_FALSE(g_level->m_ladybird.active);
+    EXPECT_FALSE(g_level->m_mole.active);
+    EXPECT_FALSE(g_level->m_butter.active);
+}
+
+// The butterfly: it lands only on a piece that is not a tacklo piece, takes off when the board
+// is tapped elsewhere, pays when caught on its cell, and survives turning the device.
+TEST_F(CreaturesTest, TheButterflyLandsFliesAndIsCaughtInBothOrientations) {
+    const int level = findLevel(0, [](const CGameState& s) {
+        int tacklo = 0;
+        for (int i = 1; i <= s.m_shapeCount; ++i) tacklo += s.m_shapes[i].m_tacklo ? 1 : 0;
+        return tacklo >= 2 && s.m_targetMoveCount >= 6;
+    });
+    ASSERT_GE(level, 0);
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        playScreen(w, h);
+        g_state->m_creaturesOn = 1;
+        ASSERT_NE(startPuzzle(0, level), nullptr);
+        g_level->resetButter(static_cast<TButterfly>(3));
+        ButterflyRecord& b = g_level->m_butter;
+
+        // Several landings, each on a plain piece.
+        for (int landing = 0; landing < 3; ++landing) {
+            for (int i = 0; i < 60 * 120 && b.state != 2; ++i) step();
+            ASSERT_EQ(b.state, 2) << "landing " << landing;
+            const int piece = live().m_board[b.landRow * kGridStride + b.landColumn];
+            EXPECT_NE(piece, 0);
+            EXPECT_EQ(live().m_tacklo[piece], 0);
+            ASSERT_NE(b.sprite, nullptr);
+            EXPECT_EQ(b.sprite->getParent(), g_level->m_boardNode);
+            if (landing == 2) break;
+            // A tap on another cell scares it off.
+            const int other = b.landColumn == 1 ? 2 : 1;
+            hold(other, b.landRow, 2);
+            EXPECT_EQ(b.state, 1);
+        }
+
+        // Turning the device while it sits: it takes off from its cell on the new board.
+        headless().resize(h, w);
+        step(3);
+        ASSERT_TRUE(b.active);
+        EXPECT_EQ(b.state, 1);
+        ASSERT_NE(b.sprite, nullptr);
+        EXPECT_EQ(b.sprite->getParent(), g_level->m_boardNode);
+        for (int i = 0; i < 60 * 120 && b.state != 2; ++i) step();
+        ASSERT_EQ(b.state, 2);
+
+        const int credits = g_level->m_creditsEarned;
+        hold(b.landColumn, b.landRow, 10);
+        EXPECT_EQ(b.state, 3);
+        EXPECT_EQ(g_level->m_creditsEarned, credits + kButterflyCredits);
+        EXPECT_EQ(g_level->creaturesFoundMask() & kFoundButterfly, kFoundButterfly);
+        for (int i = 0; i < 120 && b.active; ++i) step();
+        EXPECT_FALSE(b.active);
+        EXPECT_EQ(g_level->m_levelInfo->butterflyCaught, 0);
+    }
+}
+
+}  // namespace
