@@ -149,12 +149,14 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    StartupTrace::mark("launch");
     Director& director = Director::instance();
     if (!director.getOpenGLView()) director.setOpenGLView(GLView::create(kViewName));
     director.setAnimationInterval(kFrameInterval);
     initTackloDerava();
+    StartupTrace::mark("globals");
     listenForQuitShortcut();
-    StartupTrace::startIfAsked();
+    StartupTrace::watchFrames();
     director.runWithScene(SplashMenu::createScene());
     return true;
 }

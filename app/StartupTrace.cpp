@@ -76,14 +76,20 @@ void watch() {
 
 }  // namespace
 
-void StartupTrace::startIfAsked() {
-    const char* path = std::getenv("TACKLO_STARTUP_TRACE");
-    if (!path || !*path) return;
-    s_trace.file = std::fopen(path, "w");
-    if (!s_trace.file) {
-        std::fprintf(stderr, "tacklo-blocks: cannot write the start-up trace %s\n", path);
-        return;
+void StartupTrace::mark(const char* event) {
+    static bool s_opened = false;
+    if (!s_opened) {
+        s_opened = true;
+        const char* path = std::getenv("TACKLO_STARTUP_TRACE");
+        if (!path || !*path) return;
+        s_trace.file = std::fopen(path, "w");
+        if (!s_trace.file) std::fprintf(stderr, "tacklo-blocks: cannot write the start-up trace %s\n", path);
     }
+    if (s_trace.file) note(event, nowNanos());
+}
+
+void StartupTrace::watchFrames() {
+    if (!s_trace.file) return;
     Director::instance().getScheduler().schedule([](float) { watch(); }, nullptr, kKey, 0.0f, Node::kRepeatForever,
                                                  0.0f);
 }

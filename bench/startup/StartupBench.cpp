@@ -89,6 +89,8 @@ bool waitFor(const std::string& trace, const std::string& event, pid_t pid) {
 }
 
 struct Run {
+    double launchMs = 0;
+    double globalsMs = 0;
     double firstFrameMs = 0;
     double readyMs = 0;
     double menuMs = 0;
@@ -174,6 +176,8 @@ std::optional<Run> runOnce(const Options& options, const std::string& display, c
     }
     const auto events = readTrace(trace);
     Run run;
+    run.launchMs = static_cast<double>(events.at("launch") - start) / 1e6;
+    run.globalsMs = static_cast<double>(events.at("globals") - start) / 1e6;
     run.firstFrameMs = static_cast<double>(events.at("first-frame") - start) / 1e6;
     run.readyMs = static_cast<double>(events.at("ready-enabled") - start) / 1e6;
     run.menuMs = static_cast<double>(events.at("menu-frame") - events.at("ready-pressed")) / 1e6;
@@ -234,13 +238,15 @@ int main(int argc, char** argv) {
     }
     char pattern[] = "/tmp/tacklo-startup-XXXXXX";
     const fs::path work = mkdtemp(pattern);
-    std::vector<double> first, ready, menu, memory;
+    std::vector<double> launch, globals, first, ready, menu, memory;
     bool highArt = true;
     for (int i = 0; i < options.runs; ++i) {
         const std::optional<Run> run = runOnce(options, display.name(), work);
         if (!run) return 1;
         std::printf("run %d: first frame %.1f ms, button usable %.1f ms, menu %.1f ms after the press, peak %.1f MB\n",
                     i + 1, run->firstFrameMs, run->readyMs, run->menuMs, run->peakMB);
+        launch.push_back(run->launchMs);
+        globals.push_back(run->globalsMs);
         first.push_back(run->firstFrameMs);
         ready.push_back(run->readyMs);
         menu.push_back(run->menuMs);
@@ -252,6 +258,8 @@ int main(int argc, char** argv) {
                 options.runs, options.width, options.height,
                 options.glFramebuffer ? " on a GL-backed window surface" : "", highArt ? "high" : "LOW");
     report("process start to first frame presented", median(first), kFirstFrameTarget, "ms");
+    std::printf("    %-42s %8.1f ms\n", "of which: until the launch callback", median(launch));
+    std::printf("    %-42s %8.1f ms\n", "of which: the global objects and sheets", median(globals) - median(launch));
     report("process start to the splash's button usable", median(ready), kReadyTarget, "ms");
     report("press to the main menu's first frame", median(menu), kMenuTarget, "ms");
     report("peak resident memory", median(memory), kMemoryTargetMB, "MB");
