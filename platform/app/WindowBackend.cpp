@@ -370,7 +370,8 @@ bool usableDisplaySize(int& width, int& height) {
     }
     SDL_Rect area{};
     const bool known = SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays started: the window opened next would start it again, which costs a second
+    // connection to the display. runWindowed's SDL_Quit ends it.
     if (known) {
         width = area.w;
         height = area.h;

@@ -23,5 +23,5 @@ struct WindowOptions {
 int runWindowed(Application& app, const WindowOptions& options);
 
 // The usable area of the main display in screen points (without panels and docks); false when
-// it cannot be had (no display).
+// it cannot be had (no display). It leaves SDL's video started for the window that follows.
 [[nodiscard]] bool usableDisplaySize(int& width, int& height);
