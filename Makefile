@@ -8,7 +8,7 @@ JOBS  ?= $(shell nproc)
 # Sanitizer builds run our asset tools and tests; leaks inside system libraries are not ours.
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp
 
-.PHONY: all deps configure build play test bench crash-test clean
+.PHONY: all deps configure build play test bench crash-test fuzz clean
 
 all: build
 
@@ -39,6 +39,32 @@ KILLS ?= 2000
 crash-test: build
 	@$(BUILD)/tools/tacklo-progress-crash --kills $(KILLS)
 	@if [ -x $(BUILD)/tools/tacklo-inlevel-crash ]; then $(BUILD)/tools/tacklo-inlevel-crash --kills $(KILLS); fi
+
+# Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in FUZZ_BUILD and runs each for
+# FUZZ_SECONDS, starting from the seed corpus the project's code makes and the inputs that once
+# found faults; what the fuzzer adds stays in $(FUZZ_BUILD)/fuzz/corpus, and anything it finds
+# lands in $(FUZZ_BUILD)/fuzz/found (copy it to tests/fuzz/crashes/<target>/ with the fix).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 1
+FUZZ_TARGETS := progress_file in_level_image text_xml sheet_plist catalogue_source level_defs
+fuzz:
+	@tools/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTACKLO_SANITIZE=ON -DTACKLO_FUZZ=ON -DTACKLO_BENCH=OFF \
+	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) \
+	  $(addsuffix _replay,$(addprefix fuzz_,$(FUZZ_TARGETS)))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$$t $(FUZZ_BUILD)/fuzz/found; \
+	  env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	    $(FUZZ_BUILD)/tests/fuzz/fuzz_$${t}_replay --make-seeds $(FUZZ_BUILD)/fuzz/seeds/$$t >/dev/null; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	    $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t $(FUZZ_BUILD)/fuzz/corpus/$$t $(FUZZ_BUILD)/fuzz/seeds/$$t \
+	    $$([ -d tests/fuzz/crashes/$$t ] && echo tests/fuzz/crashes/$$t) -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+	    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/fuzz/found/$$t- ; \
+	done
 
 clean:
 	rm -rf $(BUILD)

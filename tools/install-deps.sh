@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the asset tools and the tests need.
+# Installs the Debian packages the build, the asset tools and the tests need; with the argument
+# "fuzz" also the compiler and runtime of the libFuzzer build (`make fuzz`).
 # As root it installs what is missing; otherwise it prints the command to run.
 set -euo pipefail
 
@@ -13,6 +14,9 @@ packages=(
   desktop-file-utils appstream
   xvfb xauth xdotool
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
