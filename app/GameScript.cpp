@@ -101,8 +101,8 @@ std::string checkArguments(const ScriptLine& line) {
     } else if (line.command == "shot" && (a[0].size() < 5 || a[0].substr(a[0].size() - 4) != ".png")) {
         return "a shot is saved as NAME.png";
     } else if (line.command == "expect-node" && a[1] != "visible" && a[1] != "hidden" && a[1] != "absent" &&
-               a[1] != "enabled" && a[1] != "disabled") {
-        return "expect-node wants visible, hidden, absent, enabled or disabled";
+               a[1] != "enabled" && a[1] != "disabled" && a[1] != "dimmed" && a[1] != "opaque") {
+        return "expect-node wants visible, hidden, absent, enabled, disabled, dimmed or opaque";
     }
     return {};
 }
@@ -286,6 +286,12 @@ std::string Runner::expectNode(const std::string& path, const std::string& state
     const bool shown = node->isVisibleInTree() && node->getOpacity() > 0;
     if (state == "visible") return shown ? std::string() : path + " is hidden";
     if (state == "hidden") return shown ? path + " is visible" : std::string();
+    if (state == "dimmed" || state == "opaque") {
+        if (!shown) return path + " is hidden";
+        const int opacity = node->getOpacity();
+        if ((state == "dimmed") == (opacity < 255)) return {};
+        return path + " has opacity " + std::to_string(opacity);
+    }
     auto* item = dynamic_cast<MenuItem*>(node);
     if (!item) return path + " is not a button";
     const bool enabled = item->isEnabled();
