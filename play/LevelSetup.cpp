@@ -334,6 +334,13 @@ void Level::recreateLevelPieces() {
             }
         }
     }
+    // A new scene is drawn once before its first update, so the pieces are placed now rather
+    // than left at the corner until renderLevel runs.
+    const float left = m_boardLeft;
+    const float top = m_boardTop;
+    placePieces();
+    m_boardLeft = left;
+    m_boardTop = top;
 }
 
 // The sprite's name is its frame, the shape number, the pattern column (from 1) and the pattern

@@ -6,7 +6,9 @@
 
 #include "engine/TackloEngine.h"
 #include "progress/State.h"
+#include "play/PlayScene.h"
 #include "screens/EndMenu.h"
+#include "ui/TSprite.h"
 
 #include <algorithm>
 #include <string>
@@ -39,6 +41,17 @@ protected:
         step(frames);
         release();
         step();
+    }
+
+    // The same puzzle again, from the level end screen, as "replay" would start it.
+    Level* playAgain(int difficulty, int level) {
+        g_state->m_curDifficulty = difficulty;
+        g_state->setPlayingLevel(level, false);
+        PlayScene::startGame(LEVEL_NORMAL);
+        if (!g_level) return nullptr;
+        step();
+        if (!stepUntilMode(MODE_IDLE)) return nullptr;
+        return g_level;
     }
 
     // Plays the first stored solution from the start to the end screen.
@@ -104,10 +117,7 @@ TEST_F(CreaturesTest, AHiddenGemIsUncoveredCollectedOncePaidAndRemembered) {
     EXPECT_EQ(g_state->m_credits, credits + gemCredits(gem.kind));
 
     // Played again, the gem is no longer there to find.
-    g_level = nullptr;
-    g_playScene = nullptr;
-    g_state->m_creaturesOn = 1;
-    ASSERT_NE(startPuzzle(0, level), nullptr);
+    ASSERT_NE(playAgain(0, level), nullptr);
     EXPECT_FALSE(g_level->m_gem.present);
     EXPECT_TRUE(g_level->m_gem.enabled);
 }
@@ -155,10 +165,7 @@ TEST_F(CreaturesTest, ACreatureIsCaughtOnceAndKeptOnlyWhenThePuzzleIsFinished) {
     EXPECT_EQ(record.frogFound + record.ladybirdFound + record.moleFound, 1);
     EXPECT_EQ(kind == GEM_FROG ? record.frogFound : kind == GEM_LADYBIRD ? record.ladybirdFound : record.moleFound, 1);
 
-    g_level = nullptr;
-    g_playScene = nullptr;
-    g_state->m_creaturesOn = 1;
-    ASSERT_NE(startPuzzle(0, level), nullptr);
+    ASSERT_NE(playAgain(0, level), nullptr);
     const CreatureRecord& again = kind == GEM_FROG ? g_level->m_frog : kind == GEM_LADYBIRD ? g_level->m_ladybird : g_level->m_mole;
     EXPECT_FALSE(again.active);
     EXPECT_TRUE(again.foundBefore);

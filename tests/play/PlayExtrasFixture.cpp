@@ -66,6 +66,18 @@ std::vector<CGameSpecificMove> PlayExtrasFixture::movesToUncover(int column, int
     if (state.KeyAt(cell) == 0) return {};
     s_keep = state;
     s_from = state;
+    // The stored solution often moves the piece away early; otherwise search.
+    std::vector<CGameSpecificMove> prefix;
+    for (int i = 0; i + 1 < state.m_solutionLength[0]; ++i) {
+        CGameSpecificMove m = s_keep.m_solutions[0][i];
+        TBengine.Px_PlayMove(EUserSide, m, 0);
+        prefix.push_back(m);
+        if (state.KeyAt(cell) == 0) {
+            state = s_keep;
+            return prefix;
+        }
+    }
+    state = s_from;
     std::vector<std::vector<CGameSpecificMove>> layer{{}};
     std::set<std::string> seen{std::string(reinterpret_cast<const char*>(state.m_board), kGridBytes)};
     std::vector<CGameSpecificMove> found;

@@ -24,10 +24,11 @@ protected:
     void playMoves(const std::vector<CGameSpecificMove>& moves, int from, int count);
     // A press and release on the button's centre.
     void press(const Button* button);
-    // Moves that free the cell (1-based) from every piece, found by a breadth-first search on
-    // a copy of the engine's state; empty when the cell is free or cannot be freed within
-    // `depth` moves. The live state is left as it was.
-    [[nodiscard]] static std::vector<CGameSpecificMove> movesToUncover(int column, int row, int depth = 6);
+    // Moves that free the cell (1-based) from every piece without solving the puzzle: the
+    // first stored solution's moves up to the point where they free it, or else the fewest
+    // moves a breadth-first search on a copy of the engine's state finds; empty when the cell
+    // is free or cannot be freed within `depth` moves. The live state is left as it was.
+    [[nodiscard]] static std::vector<CGameSpecificMove> movesToUncover(int column, int row, int depth = 10);
     // The voice lines among the effects recorded since the last take, by their male number
     // (16..39) and whether the male or the female recording played.
     struct Voice {

@@ -608,6 +608,29 @@ TEST_F(PlayLoopTest, DemoAndTutorialLevelsTouchNoProgressAndStartNoMusic) {
     }
 }
 
+TEST_F(PlayLoopTest, PiecesStandInPlaceBeforeTheFirstUpdate) {
+    showBaseScene();
+    PlayScene::startGame(LEVEL_NORMAL);
+    ASSERT_NE(g_level, nullptr);
+    // The scene is drawn once before its first update: the pieces must already be on the
+    // board (slid out to the right), not at the screen's corner.
+    const float slide = g_level->m_slideX;
+    ASSERT_GT(slide, 0.0f);
+    const CGameState& state = live();
+    int checked = 0;
+    for (int index = 1; index <= state.m_shapeCount; ++index) {
+        const TShapeLocation& shape = state.m_shapes[index];
+        for (int cell = 0; cell < Level::kPatternCells; ++cell) {
+            const Sprite* sprite = g_level->m_pieceSprites[index][cell];
+            if (!sprite) continue;
+            const float x = g_level->m_boardLeft + static_cast<float>(shape.m_column - 1 + cell % 5) * g_level->m_cellSize;
+            EXPECT_FLOAT_EQ(sprite->getPositionX(), x + slide);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(PlayLoopTest, LayoutFollowsTheScreenFormulas) {
     struct Case {
         int w, h;
