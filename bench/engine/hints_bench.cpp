@@ -129,7 +129,8 @@ void hintSteps(benchmark::State& bench) {
 }
 BENCHMARK(hintSteps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// Arg: history length; 1,999 leaves room for the five moves a hint appends, 2,004 is full.
+// Arg: history length; 4 is the cost of the stored solutions alone, 1,999 leaves room for the
+// five moves a hint appends, 2,004 is full.
 void hintOnLongHistory(benchmark::State& bench) {
     int number = 0;
     const auto engine = engineWithHistory(bench, static_cast<int>(bench.range(0)), number);
@@ -150,6 +151,6 @@ void hintOnLongHistory(benchmark::State& bench) {
     bench.counters["kept"] = kept;
     bench.counters["appended"] = appended;
 }
-BENCHMARK(hintOnLongHistory)->Arg(1999)->Arg(2004)->Unit(benchmark::kMicrosecond);
+BENCHMARK(hintOnLongHistory)->Arg(4)->Arg(1999)->Arg(2004)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

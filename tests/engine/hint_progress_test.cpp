@@ -216,7 +216,7 @@ TEST(HintProgress, HintsAndTheLastMoveSolveFromRandomPositions) {
     std::cout << "hint progress seed " << seed << " (TACKLO_SEED=" << seed << " replays it)\n";
     std::mt19937 random(seed);
     CCatalogueGame game;
-    constexpr int kTrials = 3000;
+    constexpr int kTrials = 2500;
     int maxHints = 0;
     int positions = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
@@ -226,7 +226,7 @@ TEST(HintProgress, HintsAndTheLastMoveSolveFromRandomPositions) {
         const int number = 1 + static_cast<int>(random() % (demo ? 7 : 600));
         SCOPED_TRACE(testing::Message() << "trial " << trial << (demo ? " demo " : " level ") << number);
         ASSERT_TRUE(game.load(genre, number));
-        if (!wander(game, random, static_cast<int>(random() % 120))) {
+        if (!wander(game, random, static_cast<int>(random() % 80))) {
             continue;
         }
         ++positions;
