@@ -74,7 +74,9 @@ protected:
 };
 
 TEST_F(CreaturesTest, AHiddenGemIsUncoveredCollectedOncePaidAndRemembered) {
-    const int level = findLevel(0, [](const CGameState& s) { return isGemKind(s.m_gemKind); });
+    const int level = findLevel(0, [](const CGameState& s) {
+        return isGemKind(s.m_gemKind) && solutionFreesGroup(s.KeyAt(s.m_gemRow * kGridStride + s.m_gemColumn));
+    });
     ASSERT_GE(level, 0);
     ASSERT_NE(startWithCreatures(0, level), nullptr);
     const GemRecord& gem = g_level->m_gem;
@@ -124,7 +126,10 @@ TEST_F(CreaturesTest, AHiddenGemIsUncoveredCollectedOncePaidAndRemembered) {
 
 TEST_F(CreaturesTest, ACreatureIsCaughtOnceAndKeptOnlyWhenThePuzzleIsFinished) {
     const int level = findLevel(0, [](const CGameState& s) {
-        return isCreatureKind(s.m_creatureAKind) && s.m_creatureBKind == 0 && s.m_gemKind == 0;
+        // The creature's piece is the engine's choice; the cell on it varies from game to game,
+        // so the solution must free all of that piece's cells.
+        return isCreatureKind(s.m_creatureAKind) && s.m_creatureBKind == 0 && s.m_gemKind == 0 &&
+               solutionFreesGroup(s.KeyAt(s.m_creatureARow * kGridStride + s.m_creatureAColumn));
     });
     ASSERT_GE(level, 0);
     ASSERT_NE(startWithCreatures(0, level), nullptr);

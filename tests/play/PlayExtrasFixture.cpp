@@ -6,6 +6,7 @@
 #include "progress/StateSoundOptions.h"
 #include "ui/Button.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -58,6 +59,23 @@ void PlayExtrasFixture::press(const Button* button) {
     headless().touchBegan(m_finger);
     step();
     release();
+}
+
+bool PlayExtrasFixture::solutionFreesGroup(int key) {
+    CGameState& state = TBengine.m_gameState;
+    s_keep = state;
+    std::vector<int> cells;
+    for (int cell = 0; cell < kGridBytes; ++cell) {
+        if (state.m_board[cell] != kCellOutside && state.KeyAt(cell) == key) cells.push_back(cell);
+    }
+    std::vector<bool> freed(cells.size(), false);
+    for (int i = 0; i + 1 < s_keep.m_solutionLength[0]; ++i) {
+        CGameSpecificMove m = s_keep.m_solutions[0][i];
+        TBengine.Px_PlayMove(EUserSide, m, 0);
+        for (std::size_t c = 0; c < cells.size(); ++c) freed[c] = freed[c] || state.KeyAt(cells[c]) == 0;
+    }
+    state = s_keep;
+    return !cells.empty() && std::all_of(freed.begin(), freed.end(), [](bool f) { return f; });
 }
 
 std::vector<CGameSpecificMove> PlayExtrasFixture::movesToUncover(int column, int row, int depth) {

@@ -24,6 +24,9 @@ protected:
     void playMoves(const std::vector<CGameSpecificMove>& moves, int from, int count);
     // A press and release on the button's centre.
     void press(const Button* button);
+    // Whether the first stored solution, before its solving move, at some point frees every
+    // cell that the group with this key covers now. The live state is left as it was.
+    [[nodiscard]] static bool solutionFreesGroup(int key);
     // Moves that free the cell (1-based) from every piece without solving the puzzle: the
     // first stored solution's moves up to the point where they free it, or else the fewest
     // moves a breadth-first search on a copy of the engine's state finds; empty when the cell

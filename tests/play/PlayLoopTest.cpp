@@ -631,6 +631,33 @@ TEST_F(PlayLoopTest, PiecesStandInPlaceBeforeTheFirstUpdate) {
     EXPECT_GT(checked, 0);
 }
 
+TEST_F(PlayLoopTest, TheGridShowsBrighterOnTheBrightBackground) {
+    struct Case {
+        int background;
+        int opacity;
+    };
+    for (const Case c : {Case{11, 192}, Case{0, 64}, Case{3, 64}}) {
+        SCOPED_TRACE(c.background);
+        playScreen(720, 1280);
+        g_state->m_background = c.background;
+        ASSERT_NE(startPuzzle(0, 0), nullptr);
+        int squares = 0;
+        for (const Node* child : g_level->m_boardNode->getChildren()) {
+            if (child->getName() != "grid") continue;
+            EXPECT_EQ(child->getOpacity(), c.opacity);
+            ++squares;
+        }
+        // A grid square per cell, and the target squares under them.
+        EXPECT_GT(squares, g_level->m_columns * g_level->m_rows);
+        // Changing the background in the options sets the grid to match at once.
+        g_state->m_background = c.background == 11 ? 0 : 11;
+        g_level->setGridOpacity();
+        for (const Node* child : g_level->m_boardNode->getChildren()) {
+            if (child->getName() == "grid") EXPECT_EQ(child->getOpacity(), c.background == 11 ? 64 : 192);
+        }
+    }
+}
+
 TEST_F(PlayLoopTest, LayoutFollowsTheScreenFormulas) {
     struct Case {
         int w, h;
