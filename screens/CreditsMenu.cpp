@@ -87,9 +87,15 @@ void CreditsMenu::render() {
     const float h = g_system->renderHeight();
     const float x0 = g_system->originX();
 
+    const bool landscape = g_system->isLandscape();
+    const float fontSize = kFontShare * (landscape ? h : w);
     oneTileBackground(g_state->giveBackdropName());
     if (TSprite* logo = TSprite::create("logo"); logo && logo->getContentSize().width > 0.0f) {
-        logo->setScale(kLogoShare * w / logo->getContentSize().width);
+        // As wide as the screen allows, but never down over the list: in landscape the list
+        // starts high and a logo nine tenths of the width would cover it.
+        const Size art = logo->getContentSize();
+        const float above = h - kLogoTopGap - (listTop(fontSize) + fontSize);
+        logo->setScale(std::min(kLogoShare * w / art.width, std::max(0.0f, above) / art.height));
         logo->setAnchorPoint({0.5f, 1.0f});
         logo->setPosition(x0 + w / 2.0f, h - kLogoTopGap);
         logo->setGlobalZOrder(kLogoZ);
@@ -98,17 +104,21 @@ void CreditsMenu::render() {
     addBackButton();
     if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
 
-    const float fontSize = kFontShare * (g_system->isLandscape() ? h : w);
     addLines(fontSize);
+}
+
+// The height of the first line of the list.
+float CreditsMenu::listTop(float fontSize) {
+    const float span = g_system->isLandscape() ? kLandscapeSpan : kPortraitSpan;
+    return g_system->renderHeight() / 2.0f + 0.5f * span * kPitch * fontSize;
 }
 
 void CreditsMenu::addLines(float fontSize) {
     const float w = g_system->renderWidth();
-    const float h = g_system->renderHeight();
     const float x0 = g_system->originX();
     const float pitch = kPitch * fontSize;
     const bool landscape = g_system->isLandscape();
-    const float top = h / 2.0f + 0.5f * (landscape ? kLandscapeSpan : kPortraitSpan) * pitch;
+    const float top = listTop(fontSize);
 
     float x = landscape ? x0 + 0.35f * w : x0 + w / 2.0f;
     float y = top + pitch;

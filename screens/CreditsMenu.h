@@ -35,6 +35,7 @@ public:
     [[nodiscard]] static std::string sizeText();
 
 private:
+    [[nodiscard]] static float listTop(float fontSize);
     void addLines(float fontSize);
     void addDiagnostics(float fontSize, float lastLineY);
 

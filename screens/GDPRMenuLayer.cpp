@@ -147,6 +147,8 @@ void GDPRMenuLayer::render_GDPR_pro_intro() {
         m_privacyLabel->setDimensions(m_textWidth, 0.0f);
         m_privacyLabel->setAlignment(Label::HAlign::CENTER);
         m_privacyLabel->setTextColor({0, 0, 255, 255});
+        // Pure blue alone hardly shows on the dark panel; a thin light edge keeps it readable.
+        m_privacyLabel->enableOutline({255, 255, 255, 255}, std::max(1, m_fontSize / 14));
         m_privacyLabel->setAnchorPoint({0.5f, 0.5f});
         m_privacyLabel->setName("label3");
         m_privacyItem = MenuItemLabel::create(m_privacyLabel, gdprURLCallback);
@@ -158,7 +160,7 @@ void GDPRMenuLayer::render_GDPR_pro_intro() {
 }
 
 // The buttons run down from two question heights below the panel's top, one unscaled button
-// height apart, with the link a step below the last. Where that would overlap or leave the
+// height apart (more where they are shown larger), with the link a step below the last. Where that would overlap or leave the
 // panel (landscape panels are short), the four share the space under the question evenly
 // instead, the buttons and the link made smaller if their slots are.
 void GDPRMenuLayer::placeColumn() {
@@ -174,9 +176,10 @@ void GDPRMenuLayer::placeColumn() {
     const float lowest = m_panelBottom + 0.05f * m_panelWidth;
 
     float first = m_textTop - 2.0f * questionHeight;
-    float step = unscaled;
+    // Buttons shown larger than their art keep a gap between them.
+    float step = std::max(unscaled, 1.15f * shown);
     float scale = buttonScale();
-    const bool asDesigned = step >= shown && 0.5f * (shown + linkHeight) <= step &&
+    const bool asDesigned = 0.5f * (shown + linkHeight) <= step &&
                             first + 0.5f * shown <= m_textTop - questionHeight &&
                             first - 3.0f * step - 0.5f * linkHeight >= lowest;
     if (!asDesigned) {

@@ -169,17 +169,21 @@ void ShopMenu::addTotal(float y) {
     addChild(m_totalLabel);
 }
 
-// Both icons are sized from the bomb's width, so that the two read as a pair.
+// Both icons are sized from the bomb's width, so that the two read as a pair, and by the
+// screen's shorter side: sized by the width, a landscape screen's icons would cover the total
+// and the buttons.
 void ShopMenu::addCounters(float x0, float w, float y) {
+    const float side = std::min(w, g_system->renderHeight());
+    const float margin = 0.02f * w;
     TSprite* bomb = addIcon("bomb", x0 + 0.3f * w, y);
     TSprite* hint = addIcon("question", x0 + 0.7f * w, y);
     const float bombWidth = bomb ? bomb->getContentSize().width : 0.0f;
-    if (bombWidth <= 0.0f) return;
-    bomb->setScale(0.2f * w / bombWidth);
-    m_bombLabel = addCount(bomb, bombString());
-    if (!hint) return;
-    hint->setScale(2.0f * 0.14f * w / bombWidth);
-    m_hintLabel = addCount(hint, hintString());
+    if (bombWidth <= 0.0f || !hint) return;
+    bomb->setScale(0.2f * side / bombWidth);
+    hint->setScale(2.0f * 0.14f * side / bombWidth);
+    const float hintLeft = hint->getPositionX() - 0.5f * hint->getScaleX() * hint->getContentSize().width;
+    m_bombLabel = addCount(bomb, bombString(), hintLeft - margin);
+    m_hintLabel = addCount(hint, hintString(), x0 + w - margin);
 }
 
 TSprite* ShopMenu::addIcon(const char* frame, float x, float y) {
@@ -192,13 +196,18 @@ TSprite* ShopMenu::addIcon(const char* frame, float x, float y) {
     return icon;
 }
 
-// The count to the right of its icon's centre, at its height.
-TLabel* ShopMenu::addCount(const TSprite* icon, const std::string& text) {
+// The count just right of its icon, at its height, made smaller rather than running into the
+// next icon or off the screen when the number is long.
+TLabel* ShopMenu::addCount(const TSprite* icon, const std::string& text, float right) {
     TLabel* label = makeCountLabel(text, 0.04f * g_system->renderHeight());
     if (!label) return nullptr;
     const float shown = icon->getScaleX() * icon->getContentSize().width;
+    const float left = icon->getPositionX() + 0.55f * shown;
+    label->enableWrap(false);
+    label->setOverflow(Label::Overflow::SHRINK);
+    label->setDimensions(std::max(1.0f, right - left), 0.0f);
     label->setAnchorPoint({0.0f, 0.5f});
-    label->setPosition(icon->getPositionX() + 0.3f * shown, icon->getPositionY());
+    label->setPosition(left, icon->getPositionY());
     addChild(label);
     return label;
 }
@@ -354,6 +363,10 @@ void ShopMenu::initFloater(float x, float y, int text) {
     for (Floater& floater : m_floaters) {
         if (!floater.m_active) {
             floater.init(x, y, text, m_floaterNode);
+            // The text is sized by the screen width; in landscape that would span the screen.
+            const float w = g_system->renderWidth();
+            const float h = g_system->renderHeight();
+            if (floater.m_label && h < w) floater.m_label->setScale(h / w);
             return;
         }
     }

@@ -75,7 +75,7 @@ private:
     void addTotal(float y);
     void addCounters(float x0, float w, float y);
     [[nodiscard]] TSprite* addIcon(const char* frame, float x, float y);
-    [[nodiscard]] TLabel* addCount(const TSprite* icon, const std::string& text);
+    [[nodiscard]] TLabel* addCount(const TSprite* icon, const std::string& text, float right);
     [[nodiscard]] TButton* addShopButton(const char* caption, const char* note, float y,
                                          void (ShopMenu::*callback)(Ref*), TLabel** noteLabel);
     void applyVideoAvailability();
