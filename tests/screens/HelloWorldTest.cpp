@@ -176,20 +176,42 @@ TEST_F(HelloWorldTest, FromTheMainMenuToAFirstSolveAndOnToTheNextPuzzle) {
     EXPECT_EQ(g_state->getPlayingLevel(), 1);
     EXPECT_EQ(g_state->m_playingPuzzle, puzzleOf(0, 1, false));
 
-    // Leaving before a move goes straight back to the picker, which shows the medal.
+    // The second one solved too; back from its end screen leads to the refreshed picker.
+    ASSERT_TRUE(stepUntil([] { return g_level && g_level->m_uiMode == MODE_IDLE; }, 300));
+    tapButton(g_level->m_btnBomb);
+    ASSERT_TRUE(stepUntil([] { return g_levelEndMenu != nullptr; }, 600));
+    end = g_levelEndMenu;
+    ASSERT_TRUE(stepUntil([end] { return end->m_phase == EndMenu::kPhaseIdle; }, 600));
+    step(40);
+    tapNode(end->m_backButton);
+    ASSERT_TRUE(settle(base + 2));
+    step(2);
+    EXPECT_EQ(g_levelEndMenu, nullptr);
+    EXPECT_EQ(g_playScene, nullptr);
+    EXPECT_EQ(g_level, nullptr);
+    ASSERT_NE(g_pickerMenu, nullptr);
+    EXPECT_EQ(g_pickerMenu->m_header->getString(), "Novice - completed 2 of 100");
+    EXPECT_NE(g_pickerMenu->m_buttons[0]->getChildByName("medal-pgold-64"), nullptr);
+    EXPECT_NE(g_pickerMenu->m_buttons[1]->getChildByName("medal-pgold-64"), nullptr);
+    int open = 0;
+    for (const LevelButton* b : g_pickerMenu->m_buttons) open += b->m_available;
+    EXPECT_EQ(open, 6);
+    EXPECT_EQ(g_pickerMenu->m_glowButton, g_pickerMenu->m_buttons[1]);
+    ASSERT_TRUE(readBack(disk));
+    EXPECT_EQ(disk.m_records[puzzleOf(0, 1, false)].medal, MEDAL_GOLD);
+    EXPECT_EQ(disk.m_allowedLevels[0], 6);
+    EXPECT_EQ(disk.m_inLevel, 0);
+
+    // A puzzle left before its first move goes straight back to the picker.
+    tapNode(g_pickerMenu->m_buttons[2]);
+    ASSERT_TRUE(settle(base + 3));
     ASSERT_TRUE(stepUntil([] { return g_level && g_level->m_uiMode == MODE_IDLE; }, 300));
     headless().pressKey(KeyCode::KEY_BACK);
     ASSERT_TRUE(settle(base + 2));
     step(2);
     EXPECT_EQ(g_playScene, nullptr);
     EXPECT_EQ(g_level, nullptr);
-    ASSERT_NE(g_pickerMenu, nullptr);
-    EXPECT_EQ(g_pickerMenu->m_header->getString(), "Novice - completed 1 of 100");
-    EXPECT_NE(g_pickerMenu->m_buttons.front()->getChildByName("medal-pgold-64"), nullptr);
-    int open = 0;
-    for (const LevelButton* b : g_pickerMenu->m_buttons) open += b->m_available;
-    EXPECT_EQ(open, 5);
-    EXPECT_EQ(g_pickerMenu->m_glowButton, g_pickerMenu->m_buttons[1]);
+    EXPECT_EQ(g_pickerMenu->m_glowButton, g_pickerMenu->m_buttons[2]);
 
     // Back through the difficulty menu to the main menu, which wakes up again.
     tapNode(g_pickerMenu->m_backButton);
