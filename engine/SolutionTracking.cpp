@@ -9,7 +9,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <utility>
 
 #include "engine/TackloEngine.h"
 

@@ -57,11 +57,17 @@ public:
     // Drops detours: moves between two visits of the same position, and everything up to a
     // return to the start.
     void Px_CollapseMoveHistory(TEngOrUi side);
-    // Makes the stored solution nearest to the player's path the main solution.
+    // Makes the stored solution nearest to the player's path the main solution. The hint steps
+    // compare positions by their groups (which pieces cover which cells), never by key.
     void Px_ChooseBestSolutionMatch(TEngOrUi side);
     [[nodiscard]] TMatch Px_FindLastMatchedPointInSolution(TEngOrUi side);
     void Px_MergeInSolutionToHistory(TEngOrUi side, TMatch match);
-    // The whole hint step; returns how many solution moves were appended to the history.
+    // The whole hint step. Returns how many solution moves were appended after the player's
+    // moves that the hint keeps: the last that many history entries are the moves to show.
+    // 0 means nothing to show: the kept point is one move before the end (the last move is left
+    // to the player) or the end itself, the history is full, or the puzzle has no stored
+    // solution. The history may still have been cut back to the kept point (emptied without a
+    // solution), so the board can change without a move being shown.
     int Px_MergeWithSolution(TEngOrUi side);
 
     // Builds the ranking of the level puzzles from the catalogue's ratings.
@@ -75,7 +81,8 @@ public:
     void setCatalogue(const TPuzzleCatalogue& catalogue);
     [[nodiscard]] const TPuzzleCatalogue& catalogue() const { return *m_catalogue; }
 
-    // Scratch states: the slide count's trial moves, the hint merge and the history collapse.
+    // Scratch states: the slide count's trial moves, the hint's replays of the history and the
+    // stored solutions, and the history collapse.
     CGameState m_howManyState;
     CGameState m_mergeState;
     CGameState m_collapseState;
