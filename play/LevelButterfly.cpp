@@ -134,7 +134,7 @@ void Level::butterAfterRotate() {
     }
     // The old sprite went with the old board node.
     b.sprite = nullptr;
-    if (b.state == BUTTER_LANDED) butterEscape();
+    if (b.state == BUTTER_LANDED || b.state == BUTTER_FLYING) butterEscape();
 }
 
 namespace {

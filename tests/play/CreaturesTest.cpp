@@ -4,6 +4,7 @@
 // puzzle is finished, and the same puzzle played again offers nothing already found.
 #include "PlayExtrasFixture.h"
 
+#include "app/System.h"
 #include "engine/TackloEngine.h"
 #include "progress/State.h"
 #include "play/PlayScene.h"
@@ -223,8 +224,9 @@ TEST_F(CreaturesTest, TheButterflyLandsFliesAndIsCaughtInBothOrientations) {
         }
 
         // Turning the device while it sits: it takes off from its cell on the new board.
-        headless().resize(h, w);
+        turn(h, w);
         step(3);
+        ASSERT_EQ(g_system->isLandscape(), h > w);
         ASSERT_TRUE(b.active);
         EXPECT_EQ(b.state, 1);
         ASSERT_NE(b.sprite, nullptr);

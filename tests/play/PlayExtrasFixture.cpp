@@ -2,7 +2,10 @@
 #include "PlayExtrasFixture.h"
 
 #include "app/Audio.h"
+#include "app/System.h"
 #include "engine/TackloEngine.h"
+#include "platform/app/Director.h"
+#include "platform/app/GLView.h"
 #include "progress/StateSoundOptions.h"
 #include "ui/Button.h"
 
@@ -51,6 +54,13 @@ void PlayExtrasFixture::playMoves(const std::vector<CGameSpecificMove>& moves, i
     }
     // The buttons notice that the drag's finger has gone on the first idle frame.
     step(2);
+}
+
+void PlayExtrasFixture::turn(int width, int height) {
+    ASSERT_TRUE(headless().resize(width, height));
+    Director::instance().getOpenGLView()->setDesignResolutionSize(static_cast<float>(width),
+                                                                  static_cast<float>(height), ResolutionPolicy::SHOW_ALL);
+    g_system->m_screenChanged = true;
 }
 
 void PlayExtrasFixture::press(const Button* button) {
