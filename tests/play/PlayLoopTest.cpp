@@ -410,6 +410,59 @@ TEST_F(PlayLoopTest, ADemonstrationPlaysItsSolutionToTheEndAndReportsIt) {
     EXPECT_EQ(g_state->m_inLevel, inLevelBefore);
 }
 
+TEST_F(PlayLoopTest, TheDemoBadgeCellOpensTheSocialPageAndOtherTapsAreIgnored) {
+    LevelHost* host = createNode<LevelHost>();
+    host->m_board = Node::create();
+    host->addChild(host->m_board);
+    Level::m_demoBoardPosInfo = {360.0f, 800.0f, 600.0f};
+    show(host);
+    host->scheduleUpdate();
+    // A demonstration between two moves with the bottom-left cell, where the badge sits, free.
+    const auto badgeCellFree = [&] {
+        const Level* level = host->m_level;
+        return level && level->m_uiMode == MODE_AUTO_NEXT && level->cellXY(1, level->m_rows) == 0;
+    };
+    bool found = false;
+    for (int demo = 0; demo < 7 && !found; ++demo) {
+        host->m_finished = false;
+        host->m_level = new Level(host, host->m_board, 0, demo, false, LEVEL_DEMO);
+        for (int i = 0; i < 60 * 300 && !host->m_finished && !found; ++i) {
+            step();
+            found = badgeCellFree();
+        }
+        if (!found && host->m_level) {
+            delete host->m_level;
+            host->m_level = nullptr;
+        }
+    }
+    ASSERT_TRUE(found) << "no demonstration ever frees the badge cell";
+    Level* level = host->m_level;
+    ASSERT_NE(host->m_board->getChildByName("facebook"), nullptr);
+    const float S = level->m_cellSize;
+    const Vec2 badge{level->m_boardLeft + 0.5f * S, level->m_boardTop - (static_cast<float>(level->m_rows) - 0.5f) * S};
+    headless().touchBegan(badge);
+    step();
+    EXPECT_EQ(level->m_uiMode, MODE_LINK_RELEASE);
+    step(10);
+    // Held: the demonstration waits for the finger to lift, then goes on.
+    EXPECT_EQ(level->m_uiMode, MODE_LINK_RELEASE);
+    headless().touchEnded(badge);
+    step();
+    EXPECT_NE(level->m_uiMode, MODE_LINK_RELEASE);
+    // A tap on a piece does not stop a demonstration.
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(1, column, row));
+    const Vec2 piece{level->m_boardLeft + (static_cast<float>(column) - 0.5f) * S,
+                     level->m_boardTop - (static_cast<float>(row) - 0.5f) * S};
+    headless().touchBegan(piece);
+    step(5);
+    EXPECT_NE(level->m_uiMode, MODE_LINK_RELEASE);
+    EXPECT_NE(level->m_uiMode, MODE_LEAVE);
+    headless().touchEnded(piece);
+    step();
+}
+
 TEST_F(PlayLoopTest, ASolutionViewPlaysToTheEndThenLeaves) {
     ASSERT_NE(startPuzzle(0, 3), nullptr);
     const int puzzle = g_level->m_puzzleNumber;
