@@ -12,6 +12,7 @@
 #include "progress/State.h"
 #include "screens/EndMenu.h"
 #include "ui/TButton.h"
+#include "ui/TLabel.h"
 
 #include <string>
 
@@ -246,6 +247,45 @@ TEST_F(EndMenuTest, TheButtonsComeInAfterTheCountUpAndNextRestsOnTheLastPuzzle) 
     EXPECT_EQ(menu->m_nextButton->getOpacity(), 128);
     EXPECT_EQ(text(menu->m_movesLabel), "Moves: 30");
     EXPECT_EQ(menu->m_replayButton->getName(), "Try Again");
+}
+
+TEST_F(EndMenuTest, TheFifthSolveShowsTheBonusBannerAndATurnSkipsToTheButtons) {
+    solve(0, 4);
+    play(0, 4);
+    LevelResult r = result(0, 24, 20);
+    r.creditsEarned = 2;
+    g_state->m_credits = 0;
+    EndMenu* menu = finish(r);
+    EXPECT_EQ(onDisk().m_bonusLevels[0], 1) << "the bonus puzzle is saved with the result";
+    ASSERT_TRUE(reach(menu, 4));
+    ASSERT_NE(menu->m_bonusSprite, nullptr);
+    rotate(1280, 720);
+    EXPECT_TRUE(menu->m_landscape);
+    EXPECT_EQ(menu->m_bonusSprite, nullptr);
+    EXPECT_GE(menu->m_phase, EndMenu::kPhaseButtons);
+    ASSERT_TRUE(reach(menu, EndMenu::kPhaseIdle));
+    EXPECT_TRUE(menu->m_nextButton->isEnabled());
+    EXPECT_EQ(text(menu->m_movesLabel), "Moves: 24");
+    EXPECT_EQ(text(menu->m_targetLabel), "Target: 20");
+    EXPECT_EQ(text(menu->m_creditsLabel), "Credits: 2");
+    EXPECT_EQ(menu->m_message->getString(), "You won silver!");
+}
+
+TEST_F(EndMenuTest, ATurnDuringTheCountUpKeepsCountingWithTheButtonsStillHidden) {
+    g_state->m_credits = 5;
+    play(0, 0);
+    LevelResult r = result(0, 20, 20);
+    r.creditsEarned = 4;
+    EndMenu* menu = finish(r);
+    ASSERT_TRUE(reach(menu, 2));
+    step(30);
+    rotate(1280, 720);
+    EXPECT_FALSE(menu->m_replayButton->isVisible());
+    EXPECT_EQ(menu->m_phase, 2);
+    ASSERT_TRUE(reach(menu, EndMenu::kPhaseIdle));
+    EXPECT_EQ(text(menu->m_creditsLabel), "Credits: 9");
+    EXPECT_TRUE(menu->m_replayButton->isVisible());
+    EXPECT_EQ(onDisk().m_credits, 9);
 }
 
 }  // namespace

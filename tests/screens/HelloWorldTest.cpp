@@ -248,6 +248,8 @@ TEST_F(HelloWorldTest, ASolutionViewAndATurnLeaveTheEndScreenWithItsOwnFigures) 
     ProgressRecord disk;
     ASSERT_TRUE(readBack(disk));
     EXPECT_EQ(disk.m_records[puzzleOf(0, 0, false)].lockout, 5);
+    EXPECT_EQ(disk.m_inLevel, 0) << "watching the solution is not a puzzle in play";
+    EXPECT_EQ(g_state->m_inLevel, 0);
 
     // The device turns while the solution plays; the end screen, uncovered when the solution
     // view closes, rebuilds from the figures it copied and not from a level that is gone.
