@@ -52,7 +52,9 @@ fuzz:
 	@tools/install-deps.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTACKLO_SANITIZE=ON -DTACKLO_FUZZ=ON -DTACKLO_BENCH=OFF \
-	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link $(CMAKE_ARGS) >/dev/null
+	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=$(CURDIR)/tests/fuzz/coverage-ignore.txt" \
+	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) \
 	  $(addsuffix _replay,$(addprefix fuzz_,$(FUZZ_TARGETS)))
 	@set -e; for t in $(FUZZ_TARGETS); do \

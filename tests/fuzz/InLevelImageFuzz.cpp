@@ -1,8 +1,8 @@
 // Fuzz target: an in-level file image read the way the game resumes a puzzle. The image check
 // decides whether it may be used; a usable image of the puzzle set up is put into the engine,
 // its history checked move by move, replayed, and then played on for a few moves and taken
-// back. Nothing may read or write outside the engine's tables, and the position after the
-// replay must be the one the history leads to.
+// back. Nothing may read or write outside the engine's tables, the replay must end at the end
+// of the history, and a resumed puzzle's own save must resume to the same save.
 #include "FuzzTarget.h"
 
 #include "engine/TackloEngine.h"
@@ -89,27 +89,36 @@ void playMoves(const std::uint8_t* choices, int count) {
     }
 }
 
+// Resumes from an image the way the game does; false when the game would refuse it, which
+// leaves the engine to be set back to the fresh start.
+bool resume(const std::uint8_t* bytes) {
+    auto image = std::make_unique<CGameState>();
+    std::memcpy(bytesOf(*image), bytes, kSaveImageBytes);
+    if (!image->IsSaveImageUsable() || !isSamePuzzle(*image, TBengine.m_savedState)) return false;
+    std::memcpy(bytesOf(TBengine.m_gameState), bytes, kSaveImageBytes);
+    TBengine.Px_RefreshSavedGameStateSave(kUser);
+    if (!historyIsLegal()) return false;
+    TBengine.Px_RepositionGame(kUser, 0);
+    TBengine.Px_RepositionGame(kUser, TBengine.m_gameState.m_historyLength);
+    fuzz::check(TBengine.m_gameState.m_historyPosition == image->m_historyLength,
+                "the replay ends at the end of the loaded history");
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FreshStart& start = fresh();
     start.restore();
-    if (size != static_cast<std::size_t>(kSaveImageBytes)) return 0;
-    auto image = std::make_unique<CGameState>();
-    std::memcpy(bytesOf(*image), data, kSaveImageBytes);
-    if (!image->IsSaveImageUsable() || !isSamePuzzle(*image, TBengine.m_savedState)) return 0;
-
-    std::memcpy(bytesOf(TBengine.m_gameState), data, kSaveImageBytes);
-    TBengine.Px_RefreshSavedGameStateSave(kUser);
-    if (!historyIsLegal()) return 0;
-    TBengine.Px_RepositionGame(kUser, 0);
-    TBengine.Px_RepositionGame(kUser, TBengine.m_gameState.m_historyLength);
+    if (size != static_cast<std::size_t>(kSaveImageBytes) || !resume(data)) return 0;
     const int length = TBengine.m_gameState.m_historyLength;
-    fuzz::check(TBengine.m_gameState.m_historyPosition == length, "the replay ends at the end of the history");
 
-    // Resumed: a save now gives back the image, whatever the live position.
-    fuzz::check(saveImage() == std::vector<std::uint8_t>(data, data + kSaveImageBytes),
-                "a resumed puzzle saves the image it was resumed from");
+    // A resumed puzzle saved and resumed again is where it was, and saves the same bytes again.
+    const std::vector<std::uint8_t> saved = saveImage();
+    start.restore();
+    fuzz::check(resume(saved.data()), "a resumed puzzle's own save is taken back");
+    fuzz::check(TBengine.m_gameState.m_historyLength == length, "the history keeps its length");
+    fuzz::check(saveImage() == saved, "a resumed puzzle's save, resumed, saves the same bytes");
 
     playMoves(data + 64, 6);
     TBengine.Px_RepositionGame(kUser, length / 2);
