@@ -211,6 +211,16 @@ bool wander(CCatalogueGame& game, std::mt19937& random, int actions) {
     return true;
 }
 
+constexpr int kHintMoves = 5;
+
+int longestSolution(const CGameState& state) {
+    int longest = 0;
+    for (int s = 0; s < state.m_solutionCount; ++s) {
+        longest = std::max(longest, state.m_solutionLength[s]);
+    }
+    return longest;
+}
+
 TEST(HintProgress, HintsAndTheLastMoveSolveFromRandomPositions) {
     const std::uint32_t seed = propertySeed();
     std::cout << "hint progress seed " << seed << " (TACKLO_SEED=" << seed << " replays it)\n";
@@ -218,6 +228,7 @@ TEST(HintProgress, HintsAndTheLastMoveSolveFromRandomPositions) {
     CCatalogueGame game;
     constexpr int kTrials = 2500;
     int maxHints = 0;
+    std::string hardest;
     int positions = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         // A level puzzle of any difficulty, or now and then a demonstration.
@@ -233,9 +244,16 @@ TEST(HintProgress, HintsAndTheLastMoveSolveFromRandomPositions) {
         const CCatalogueGame::THintRun run = game.hintUntilSolved(100);
         ASSERT_EQ(run.m_fault, "");
         ASSERT_TRUE(run.m_solved) << "after " << run.m_hints << " hints";
-        maxHints = std::max(maxHints, run.m_hints);
+        // Five moves a hint, the last move left to the player, and a hint or two to get back
+        // onto a solution.
+        ASSERT_LE(run.m_hints, (longestSolution(game.state()) - 1 + kHintMoves - 1) / kHintMoves + 2);
+        if (run.m_hints > maxHints) {
+            maxHints = run.m_hints;
+            hardest = std::string(demo ? "demo " : "level ") + std::to_string(number) + ", " +
+                      std::to_string(game.state().m_targetMoveCount) + " moves";
+        }
     }
-    std::cout << positions << " random positions, at most " << maxHints << " hints to solve\n";
+    std::cout << positions << " random positions, at most " << maxHints << " hints to solve (" << hardest << ")\n";
     EXPECT_GT(positions, kTrials / 2);
 }
 
