@@ -39,6 +39,11 @@ constexpr int kCups = 6;
 constexpr float kTransition = 0.25f;
 constexpr float kWakeDelay = 0.25f;
 constexpr float kLandscapeLogoShare = 0.38f;
+// The landscape column: five slots over half the height, more when the buttons are tall.
+constexpr float kColumnShare = 0.5f;
+constexpr float kMaxColumnShare = 0.8f;
+constexpr float kColumnRoom = 1.35f;
+constexpr float kColumnSlots = 5.0f;
 const Color3B kDullCup{119, 90, 8};
 const Color3B kHelpTint{106, 147, 182};
 
@@ -182,7 +187,16 @@ void HelloWorld::layOutLandscape() {
         m_spacerButton->setVisible(false);
         m_menu->addChild(m_spacerButton, 0, getRefAndRegisterForCompute());
     }
-    computeRelatives(m_menu, true, 0.5f, 0.1f, true);
+    computeRelatives(m_menu, true, landscapeColumnShare(), 0.1f, true);
+}
+
+float HelloWorld::landscapeColumnShare() const {
+    // The buttons are sized by the screen's width: on a wide screen five of them need more than
+    // half its height, or they would touch.
+    if (!m_playButton) return kColumnShare;
+    const float shown = m_playButton->getScaleY() * m_playButton->getContentSize().height;
+    const float needed = kColumnRoom * kColumnSlots * shown / g_system->renderHeight();
+    return std::clamp(needed, kColumnShare, kMaxColumnShare);
 }
 
 void HelloWorld::layOutPortrait() {

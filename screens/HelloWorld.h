@@ -65,6 +65,7 @@ private:
     void addBigButtons();
     void layOutLandscape();
     void layOutPortrait();
+    [[nodiscard]] float landscapeColumnShare() const;
     void placeDemoArea();
     void addVersionLabel();
     void addSmiley();
