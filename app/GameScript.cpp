@@ -12,6 +12,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -32,7 +33,7 @@ const std::map<std::string, Arity>& commands() {
         {"shot", {1, 1}},          {"expect-screen", {1, 1}}, {"expect-node", {2, 2}},
         {"expect-text", {2, -1}},  {"expect-file", {1, 1}},   {"expect-no-file", {1, 1}},
         {"background", {0, 0}},    {"foreground", {0, 0}},    {"quit", {0, 0}},
-        {"expect-ended", {0, 0}},
+        {"expect-ended", {0, 0}},  {"expect-colour", {3, 3}},
     };
     return table;
 }
@@ -92,6 +93,10 @@ std::string checkArguments(const ScriptLine& line) {
             if (!isCoordinate(a[i])) return "'" + a[i] + "' is not a coordinate (points or a percentage)";
         }
         if (a.size() > coordinates && !parseCount(a[coordinates], n)) return "'" + a[coordinates] + "' is not a frame count";
+    } else if (line.command == "expect-colour" &&
+               (!isCoordinate(a[0]) || !isCoordinate(a[1]) || a[2].size() != 6 ||
+                a[2].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)) {
+        return "expect-colour wants X Y RRGGBB";
     } else if (line.command == "wait" && !parseCount(a[0], n)) {
         return "'" + a[0] + "' is not a frame count";
     } else if (line.command == "resize" && (!parseCount(a[0], n) || n == 0 || !parseCount(a[1], n) || n == 0)) {
@@ -163,6 +168,7 @@ private:
     std::string expectNode(const std::string& path, const std::string& state) const;
     std::string expectText(const std::string& path, const std::string& text) const;
     std::string expectFile(const std::string& name, bool present) const;
+    std::string expectColour(Vec2 at, const std::string& hex) const;
 
     Headless& m_h;
     std::string m_dataDir;
@@ -193,6 +199,7 @@ std::string Runner::run(const ScriptLine& line) {
     if (c == "expect-screen") return expectScreen(a[0]);
     if (c == "expect-node") return expectNode(a[0], a[1]);
     if (c == "expect-text") return expectText(a[0], joined(a, 1));
+    if (c == "expect-colour") return expectColour(point(a[0], a[1]), a[2]);
     if (c == "expect-file") return expectFile(a[0], true);
     if (c == "expect-no-file") return expectFile(a[0], false);
     if (c == "background") m_h.enterBackground();
@@ -304,6 +311,25 @@ std::string Runner::expectText(const std::string& path, const std::string& text)
     if (!label) return "no label " + path;
     if (label->getString() == text) return {};
     return path + " reads '" + label->getString() + "', not '" + text + "'";
+}
+
+std::string Runner::expectColour(Vec2 at, const std::string& hex) const {
+    // Near enough: scaling and blending move a colour by a few steps.
+    constexpr int kTolerance = 40;
+    const long rgb = std::strtol(hex.c_str(), nullptr, 16);
+    const int want[3] = {static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                         static_cast<int>(rgb & 0xff)};
+    const Color4B got = m_h.pixelAt(at);
+    const int have[3] = {got.r, got.g, got.b};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(want[i] - have[i]) > kTolerance) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%02x%02x%02x", have[0], have[1], have[2]);
+            return "the colour at " + std::to_string(static_cast<int>(at.x)) + " " +
+                   std::to_string(static_cast<int>(at.y)) + " is " + text + ", not " + hex;
+        }
+    }
+    return {};
 }
 
 std::string Runner::expectFile(const std::string& name, bool present) const {
