@@ -17,6 +17,7 @@
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,6 +33,9 @@ constexpr const char* kUnlockFirst[DiffMenu::kDifficulties] = {"", "", "You need
                                                                "You need to unlock Medium first",
                                                                "You need to unlock Hard first"};
 constexpr float kTransition = 0.25f;
+constexpr float kColumnShare = 0.6f;
+constexpr float kMaxColumnShare = 0.8f;
+constexpr float kColumnRoom = 1.2f;
 constexpr std::uint8_t kLockedOpacity = 128;
 const Color4B kTitleColour{255, 168, 0, 255};
 const Color4B kTitleOutline{0, 0, 100, 150};
@@ -75,7 +79,7 @@ void DiffMenu::render() {
     if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
     addTitle();
     addChoices();
-    computeRelatives(m_menu, true, 0.6f, 0.0f, true);
+    computeRelatives(m_menu, true, columnShare(), 0.0f, true);
     computeLocked();
     m_landscape = g_system->isLandscape();
 }
@@ -106,6 +110,15 @@ void DiffMenu::addChoices() {
         button->setCallback([this](Ref* sender) { callback(sender); });
         m_menu->addChild(button, 0, getRefAndRegisterForCompute());
     }
+}
+
+float DiffMenu::columnShare() const {
+    // The buttons are sized by the screen's width: on a wide screen five of them need more than
+    // the usual share of its height, or they would touch.
+    if (!m_choices[0]) return kColumnShare;
+    const float shown = m_choices[0]->getScaleY() * m_choices[0]->getContentSize().height;
+    const float needed = kColumnRoom * static_cast<float>(kDifficulties) * shown / g_system->renderHeight();
+    return std::clamp(needed, kColumnShare, kMaxColumnShare);
 }
 
 void DiffMenu::computeLocked() {

@@ -41,6 +41,7 @@ public:
 private:
     void addTitle();
     void addChoices();
+    [[nodiscard]] float columnShare() const;
     void close();
 };
 
