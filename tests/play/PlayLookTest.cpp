@@ -8,6 +8,7 @@
 #include "engine/data/ShapeTables.h"
 #include "platform/scene/Sprite.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -58,8 +59,6 @@ std::string shotName(const Shot& s, const char* moment) {
            "-" + moment + ".png";
 }
 
-int brightness(Color4B c) { return c.r + c.g + c.b; }
-
 // Whether a drawn pixel has the hue of a piece colour (the art's main tone of each).
 bool looksLike(const std::string& colour, Color4B c) {
     if (colour == "blue") return c.b > c.r + 30 && c.b > c.g;
@@ -90,19 +89,27 @@ protected:
         }
         return false;
     }
-    // A free target cell's centre: part of the target area that no piece covers.
-    bool freeTargetCell(Vec2& at) const {
+    // The centre of a cell no piece covers, inside the target area or outside it.
+    bool freeCell(Vec2& at, bool inTarget) const {
         const CGameState& state = live();
         for (int r = 1; r <= state.m_height; ++r) {
             for (int c = 1; c <= state.m_width; ++c) {
                 const unsigned char t = state.m_target[r * kGridStride + c];
-                if (t != 0 && t != kTargetFree && g_level->cellXY(c, r) == 0) {
+                const bool target = t != 0 && t != kTargetFree;
+                if (target == inTarget && g_level->cellXY(c, r) == 0) {
                     at = cellCentre(c, r);
                     return true;
                 }
             }
         }
         return false;
+    }
+    bool freeTargetCell(Vec2& at) const { return freeCell(at, true); }
+    // A pixel in a piece's own tone: red for the target piece, jelly green for a tacklo piece.
+    static bool looksLikePiece(const TShapeLocation& shape, Color4B c) {
+        if (shape.m_key == 1) return c.r > c.g + 60 && c.r > c.b + 60;
+        if (shape.m_tacklo) return c.g > c.r && c.g > c.b + 40;
+        return looksLike(Level::qvrColour(shape.m_colour), c);
     }
 };
 
@@ -122,9 +129,14 @@ TEST_P(PlayLookTest, BoardAtStartMidDragAndAfterAJoin) {
         << colour << " piece shows (" << int(headless().pixelAt(cell).r) << ", " << int(headless().pixelAt(cell).g)
         << ", " << int(headless().pixelAt(cell).b) << ")";
     Vec2 target;
-    if (freeTargetCell(target)) {
-        // The target squares stand out from the plain grid squares beside them.
-        EXPECT_GT(brightness(headless().pixelAt(target)), 0);
+    Vec2 plain;
+    if (freeTargetCell(target) && freeCell(plain, false)) {
+        // A free target square shows its star, which a plain free square does not.
+        const Color4B a = headless().pixelAt(target);
+        const Color4B b = headless().pixelAt(plain);
+        EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 24)
+            << "target (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ") plain (" << int(b.r) << ", "
+            << int(b.g) << ", " << int(b.b) << ")";
     }
 
     // Mid-drag: the first solution move's piece half a cell along, drawn under the finger.
@@ -134,7 +146,6 @@ TEST_P(PlayLookTest, BoardAtStartMidDragAndAfterAJoin) {
     ASSERT_TRUE(findKeyCell(first.m_key, column, row));
     const float S = g_level->m_cellSize;
     const Vec2 unit = first.m_delta == 1 ? Vec2{1, 0} : first.m_delta == -1 ? Vec2{-1, 0} : first.m_delta == 13 ? Vec2{0, -1} : Vec2{0, 1};
-    const Color4B before = headless().pixelAt(cellCentre(column, row));
     pressAndMove(cellCentre(column, row), {unit.x * 0.5f * S, unit.y * 0.5f * S}, 6);
     ASSERT_EQ(g_level->m_uiMode, MODE_DRAG);
     ASSERT_TRUE(headless().savePng(shotName(shot, "middrag")));
@@ -142,9 +153,10 @@ TEST_P(PlayLookTest, BoardAtStartMidDragAndAfterAJoin) {
     // beside it, and the piece's highlight follows it.
     const Vec2 grabbedAt = {cellCentre(column, row).x + unit.x * 0.5f * S, cellCentre(column, row).y + unit.y * 0.5f * S};
     const Color4B under = headless().pixelAt(grabbedAt);
-    EXPECT_GT(brightness(under), 0);
+    const TShapeLocation grabbed = live().GetShape(first.m_key);
+    EXPECT_TRUE(looksLikePiece(grabbed, under))
+        << "under the finger (" << int(under.r) << ", " << int(under.g) << ", " << int(under.b) << ")";
     EXPECT_GT(g_level->m_overlaysShown, 0) << "no highlight on the dragged piece";
-    (void)before;
     release();
     ASSERT_TRUE(stepUntilMode(MODE_IDLE, 120));
 

@@ -14,7 +14,9 @@
 #include "screens/levelQuitLayer.h"
 #include "screens/levelRestartLayer.h"
 #include "ui/Button.h"
+#include "ui/Megaphone.h"
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -202,6 +204,14 @@ TEST_F(PlaySceneTest, TurningTheDeviceMidPlayKeepsPositionModeAndCounters) {
              step(2);
          },
          false},
+        {"a reward text rising",
+         [this] {
+             const Vec2 at = cellCentre(1, 1);
+             g_level->initFloater(at.x, at.y, 0);
+             for (int i = 0; i < 20; ++i) g_level->initSparkle(1, false);
+             step(2);
+         },
+         false},
         {"confirmation open",
          [this] {
              pressBack();
@@ -319,6 +329,21 @@ TEST_F(PlaySceneTest, TheSolutionIsShownOnItsOwnScene) {
         EXPECT_EQ(g_level, nullptr) << "the solution's level went with its scene";
         EXPECT_EQ(g_playScene, played);
     }
+}
+
+// A progress file that cannot be written when the solution is shown: the player is told.
+TEST_F(PlaySceneTest, AFailedSaveOfTheLockoutIsNoticed) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMove());
+    FileUtils::SystemCalls failing = FileUtils::realSystemCalls();
+    failing.fsync = [](int) {
+        errno = ENOSPC;
+        return -1;
+    };
+    FileUtils::instance().setSystemCalls(failing);
+    PlayScene::startSolution();
+    FileUtils::instance().setSystemCalls(FileUtils::realSystemCalls());
+    EXPECT_TRUE(g_megaphone->m_saveFailureShown);
 }
 
 }  // namespace
