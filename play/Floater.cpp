@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr float kFontShare = 0.05f;  // of the render width
+// Of the screen's shorter side: the render width of a phone held upright, and no larger when it
+// is turned, where a twentieth of the width would crowd the board.
+constexpr float kFontShare = 0.05f;
 constexpr int kOutlineWidth = 3;
 constexpr float kZ = 10000.0f;
 constexpr float kGoneAlpha = 0.01f;
@@ -25,7 +27,8 @@ void Floater::init(float x, float y, int textIndex, Node* node) {
     m_alpha = 1.0f;
     m_textIndex = textIndex;
     m_frames = 0;
-    m_label = TLabel::createWithTTF(giveASCII(textIndex), "Voruvu.riv", kFontShare * g_system->renderWidth());
+    const float side = std::min(g_system->renderWidth(), g_system->renderHeight());
+    m_label = TLabel::createWithTTF(giveASCII(textIndex), "Voruvu.riv", kFontShare * side);
     if (!m_label) return;
     m_label->enableWrap(false);
     m_label->setAnchorPoint({0.5f, 0.5f});
