@@ -18,6 +18,7 @@
 #include "ui/Button.h"
 #include "ui/TLayer.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -88,6 +89,9 @@ TEST_P(SolveByTouchTest, FirstStoredSolutionSolvesEveryBoardSize) {
     const Orientation o = GetParam();
     const auto sizes = slotsBySize(2);
     ASSERT_GE(sizes.size(), 3u) << "the catalogue shows fewer board sizes than expected";
+    // The smallest and the largest boards the catalogue holds, upright.
+    ASSERT_EQ(sizes.count({4, 5}), 1u);
+    ASSERT_EQ(sizes.count({5, 7}), 1u);
     for (const auto& [size, slots] : sizes) {
         for (const Slot& slot : slots) {
             SCOPED_TRACE(::testing::Message() << o.name << " board " << size.first << "x" << size.second << " difficulty "
@@ -309,6 +313,7 @@ TEST_F(PlayLoopTest, AJoinShowsItsMarkersThenMovesAsOneGroup) {
     EXPECT_EQ(g_level->m_overlaysShown, g_level->m_joinCount);
     for (int i = 0; i < g_level->m_overlaysShown; ++i) EXPECT_TRUE(g_level->m_overlays[i]->isVisible());
     EXPECT_EQ(takeEffects().back(), "wobble1.mp3");
+    g_state->m_voiceOn = 1;
     ASSERT_TRUE(stepUntilMode(MODE_IDLE, 30));
     EXPECT_EQ(live().m_historyLength, joinIndex + 1);
     EXPECT_EQ(live().m_historyPosition, joinIndex + 1);
@@ -316,12 +321,59 @@ TEST_F(PlayLoopTest, AJoinShowsItsMarkersThenMovesAsOneGroup) {
     int tackloShapesAfter = 0;
     for (int i = 1; i <= live().m_shapeCount; ++i) tackloShapesAfter += live().m_shapes[i].m_tacklo != 0;
     EXPECT_LT(tackloShapesAfter, tackloShapesBefore);
+    // The stored solution forms this shape: no voice reacts to it.
+    EXPECT_EQ(g_level->m_lastVoice, -1);
+    EXPECT_TRUE(takeEffects().empty());
     // The new group was drawn again from the engine: sprites in its place and its colour.
     step();
     EXPECT_TRUE(spritesMatchEngine());
     const TShapeLocation group = live().GetShape(join.m_key);
     EXPECT_GE(group.m_colour, 1);
     EXPECT_LE(group.m_colour, 7);
+}
+
+// A joining move from the start position that forms a shape none of the stored solutions
+// forms, or false.
+bool findUnknownShapeJoin(CGameSpecificMove& found) {
+    CGameSpecificMove* list = nullptr;
+    const int count = TBengine.Px_GenerateMoves(EUserSide, &list);
+    std::vector<CGameSpecificMove> moves(list, list + count);
+    for (CGameSpecificMove move : moves) {
+        if (!move.m_join) continue;
+        TBengine.Px_AddMoveToHistory(EUserSide, move, 0);
+        const bool unknown = TBengine.m_gameState.TestIfKnownSolnShape(move) != kNotAKnownShape;
+        TBengine.Px_RepositionGame(EUserSide, 0);
+        TBengine.m_gameState.m_historyLength = 0;
+        if (unknown) {
+            found = move;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(PlayLoopTest, AVoiceReactsOnlyToAShapeNoSolutionForms) {
+    g_state->m_voiceOn = 1;
+    bool found = false;
+    CGameSpecificMove join;
+    for (int level = 0; level < 100 && !found; ++level) {
+        playScreen(720, 1280);
+        g_state->m_voiceOn = 1;
+        ASSERT_NE(startPuzzle(1, level), nullptr);
+        found = findUnknownShapeJoin(join);
+    }
+    ASSERT_TRUE(found) << "no puzzle starts with a join into an unknown shape";
+    g_level->recreateLevelPieces();
+    step();
+    (void)takeEffects();
+    dragGroup(join.m_key, join.m_delta, 1);
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE, 60));
+    // The wobble of the join, then one of the reaction voices.
+    const std::vector<std::string> effects = takeEffects();
+    ASSERT_EQ(effects.size(), 2u) << ::testing::PrintToString(effects);
+    EXPECT_EQ(effects[0], "wobble1.mp3");
+    EXPECT_NE(effects[1].find(".mp3"), std::string::npos);
+    EXPECT_GE(g_level->m_lastVoice, 0);
 }
 
 TEST_F(PlayLoopTest, TackloPiecesRippleOnTheirFourthFrame) {
