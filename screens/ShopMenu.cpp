@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 ShopMenu* g_ShopMenu = nullptr;
 
@@ -148,10 +147,12 @@ void ShopMenu::render() {
     addTotal(b - a);
     addCounters(x0, w, b - 2.0f * a);
 
-    TLabel* ignoredNote = nullptr;
-    m_hintButton = addShopButton("buyhint", "hintcost", b - 3.0f * a, &ShopMenu::buyHintCallback, &ignoredNote);
-    m_bombButton = addShopButton("buybomb", "bombcost", b - 4.0f * a, &ShopMenu::buyBombCallback, &ignoredNote);
-    m_videoButton = addShopButton("watchvideo", "watchvideoinfo", b - 5.0f * a, &ShopMenu::videoCallback, &m_videoInfo);
+    m_hintButton = addShopButton("buyhint", b - 3.0f * a, &ShopMenu::buyHintCallback);
+    m_bombButton = addShopButton("buybomb", b - 4.0f * a, &ShopMenu::buyBombCallback);
+    m_videoButton = addShopButton("watchvideo", b - 5.0f * a, &ShopMenu::videoCallback);
+    static_cast<void>(addNote("hintcost", m_hintButton));
+    static_cast<void>(addNote("bombcost", m_bombButton));
+    m_videoInfo = addNote("watchvideoinfo", m_videoButton);
     applyVideoAvailability();
 
     m_floaterNode = Node::create();
@@ -212,25 +213,28 @@ TLabel* ShopMenu::addCount(const TSprite* icon, const std::string& text, float r
     return label;
 }
 
-TButton* ShopMenu::addShopButton(const char* caption, const char* note, float y, void (ShopMenu::*callback)(Ref*),
-                                 TLabel** noteLabel) {
-    const float x = g_system->originX() + g_system->renderWidth() / 2.0f;
+TButton* ShopMenu::addShopButton(const char* caption, float y, void (ShopMenu::*callback)(Ref*)) {
     TButton* button = TButton::create(kButtonFrame, caption, true, 0.0f, false, false);
     if (!button) return nullptr;
     button->setScale(buttonScale());
     button->setAnchorPoint({0.5f, 0.5f});
-    button->setPosition(x, y);
+    button->setPosition(g_system->originX() + g_system->renderWidth() / 2.0f, y);
     button->setCallback([this, callback](Ref* sender) { (this->*callback)(sender); });
     m_menu->addChild(button);
-
-    *noteLabel = TLabel::createWithTTF(g_text->findString(note), kFont, 0.02f * g_system->renderHeight());
-    if (*noteLabel) {
-        (*noteLabel)->setAlignment(Label::HAlign::CENTER);
-        (*noteLabel)->setAnchorPoint({0.5f, 0.0f});
-        (*noteLabel)->setPosition(x, y + 0.55f * button->getContentSize().height * buttonScale());
-        addChild(*noteLabel);
-    }
     return button;
+}
+
+// The small note just above a button: its price, or what the video gives.
+TLabel* ShopMenu::addNote(const char* key, const TButton* button) {
+    if (!button) return nullptr;
+    TLabel* note = TLabel::createWithTTF(g_text->findString(key), kFont, 0.02f * g_system->renderHeight());
+    if (!note) return nullptr;
+    note->setAlignment(Label::HAlign::CENTER);
+    note->setAnchorPoint({0.5f, 0.0f});
+    note->setPosition(button->getPositionX(),
+                      button->getPositionY() + 0.55f * button->getContentSize().height * button->getScaleY());
+    addChild(note);
+    return note;
 }
 
 // Without a rewarded video ready there is nothing to watch, so the button waits (dimmed) until

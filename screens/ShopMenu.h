@@ -76,8 +76,8 @@ private:
     void addCounters(float x0, float w, float y);
     [[nodiscard]] TSprite* addIcon(const char* frame, float x, float y);
     [[nodiscard]] TLabel* addCount(const TSprite* icon, const std::string& text, float right);
-    [[nodiscard]] TButton* addShopButton(const char* caption, const char* note, float y,
-                                         void (ShopMenu::*callback)(Ref*), TLabel** noteLabel);
+    [[nodiscard]] TButton* addShopButton(const char* caption, float y, void (ShopMenu::*callback)(Ref*));
+    [[nodiscard]] TLabel* addNote(const char* key, const TButton* button);
     void applyVideoAvailability();
     void buy(int price, int textIndex, TButton* button, bool bomb);
     void refreshLabels();
