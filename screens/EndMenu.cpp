@@ -37,6 +37,9 @@ constexpr const char* kBigButton = "menu-button-big";
 constexpr float kTransition = 0.25f;
 constexpr float kLabelFade = 1.05f;
 constexpr float kFlyIn = 0.6f;
+constexpr float kColumnRoom = 1.2f;
+constexpr float kMedalRoom = 0.45f;
+constexpr float kMedalGap = 0.05f;
 constexpr int kBonusCategory = 5;
 constexpr int kUnlockAt = 20;
 const Color4B kFigureColour{44, 250, 240, 255};
@@ -315,9 +318,9 @@ void EndMenu::addButtonColumn(float columnX, bool first) {
         ++index;
     }
     if (g_system->isLandscape()) {
-        computeRelatives(m_menu, true, 0.8f, 0.0f, true);
+        computeRelatives(m_menu, true, columnShare(0.8f, 0.9f), 0.0f, true);
     } else {
-        computeRelatives(m_menu, true, 0.45f, 0.15f, true);
+        computeRelatives(m_menu, true, columnShare(0.45f, 0.55f), 0.15f, true);
     }
     for (int i = 0; i < kSlots; ++i) m_slotY[i] = column[i] ? column[i]->getPositionY() : 0.0f;
     m_backButton = TButton::create("glass-button-puzzle64", "", false, 0.0f, false, false);
@@ -344,6 +347,15 @@ void EndMenu::addButtonColumn(float columnX, bool first) {
     if (m_info && m_info->lockout != 0) addPadlockToReplayButton();
 }
 
+float EndMenu::columnShare(float usual, float most) const {
+    // The buttons are sized by the screen's width: where that makes them tall for the height,
+    // the seven slots get more room so that the three buttons never touch.
+    if (!m_replayButton) return usual;
+    const float shown = m_replayButton->getScaleY() * m_replayButton->getContentSize().height;
+    const float needed = kColumnRoom * static_cast<float>(kSlots) * shown / g_system->renderHeight();
+    return std::clamp(needed, usual, most);
+}
+
 void EndMenu::addMedal() {
     const bool landscape = g_system->isLandscape();
     const float w = g_system->renderWidth();
@@ -354,10 +366,14 @@ void EndMenu::addMedal() {
     if (!m_medalSprite) return;
     m_medalSprite->setName("medal");
     const Size size = m_medalSprite->getContentSize();
-    m_medalSprite->setScale((landscape ? 0.25f : 0.49f) * w / size.width);
+    const float h = g_system->renderHeight();
+    const Vec2 at = landscape ? Vec2{x0 + 0.35f * w, h / 2.0f} : Vec2{x0 + w / 2.0f, 0.75f * h};
+    // Sized by the width; on a squarer screen the medal is also kept clear of the message
+    // below it (portrait) or of the edges (landscape).
+    const float halfRoom = landscape ? kMedalRoom * h : at.y - m_slotY[0] - kMedalGap * h;
+    const float scale = std::min((landscape ? 0.25f : 0.49f) * w / size.width, 2.0f * halfRoom / size.height);
+    m_medalSprite->setScale(scale);
     m_medalSprite->setAnchorPoint({0.5f, 0.5f});
-    const Vec2 at = landscape ? Vec2{x0 + 0.35f * w, g_system->renderHeight() / 2.0f}
-                              : Vec2{x0 + w / 2.0f, 0.75f * g_system->renderHeight()};
     m_medalSprite->setPosition(at);
     m_medalSprite->setGlobalZOrder(2);
     addChild(m_medalSprite);

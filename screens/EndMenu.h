@@ -136,6 +136,7 @@ private:
     void waitForRate();
     void rebuildForOrientation();
     void addButtonColumn(float columnX, bool first);
+    [[nodiscard]] float columnShare(float usual, float most) const;
     void addMedal();
     void addStatistics(float columnX, float textSize, float statSize);
     void addCompletionLine(float columnX, float textSize);
