@@ -204,6 +204,8 @@ TEST_F(ShopMenuTest, TheCreditGrantArrivesThroughTheActivityOncePerCallOnTheMain
     openShop();
     DesktopActivity* activity = JavaCall::desktopActivity();
     ASSERT_NE(activity, nullptr);
+    // The desktop has no ad network: no video is ever ready, so the button waits.
+    EXPECT_FALSE(shop->m_videoButton->isEnabled());
 
     EXPECT_TRUE(activity->grantReward());
     step();
