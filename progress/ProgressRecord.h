@@ -1,6 +1,6 @@
 // The part of the player's progress that lives in the progress file. `State` derives from it,
-// so a file is decoded and checked into a separate record first and only then replaces the
-// live one: a damaged file can never leave the state half overwritten.
+// so the file codec works on this record alone: a file is taken whole once its size and version
+// are right, and a field it holds out of range is reset on its own (see StateFile.h).
 #pragma once
 
 #include <cstdint>

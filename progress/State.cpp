@@ -108,8 +108,9 @@ void State::readStateFile() {
 
 void State::readAndroidExternalStateFile() {
   std::string path = externalStatePath();
-  bool loaded = !path.empty() && loadStateFile(path);
-  if (!path.empty() && FileUtils::instance().isFileExist(path)) noteFileToKeep(m_keepExternal, path, loaded);
+  bool exists = !path.empty() && FileUtils::instance().isFileExist(path);
+  bool loaded = exists && loadStateFile(path);
+  if (exists) noteFileToKeep(m_keepExternal, path, loaded);
   m_inLevel = 0;
   m_fileLoaded = loaded;
 }
