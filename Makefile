@@ -57,15 +57,17 @@ fuzz:
 	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) \
 	  $(addsuffix _replay,$(addprefix fuzz_,$(FUZZ_TARGETS)))
-	@set -e; for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$$t $(FUZZ_BUILD)/fuzz/found; \
+	@set -e; root=$(abspath $(FUZZ_BUILD)); for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $$root/fuzz/corpus/$$t $$root/fuzz/found $$root/fuzz/logs/$$t; \
 	  env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-	    $(FUZZ_BUILD)/tests/fuzz/fuzz_$${t}_replay --make-seeds $(FUZZ_BUILD)/fuzz/seeds/$$t >/dev/null; \
-	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
-	  env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-	    $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t $(FUZZ_BUILD)/fuzz/corpus/$$t $(FUZZ_BUILD)/fuzz/seeds/$$t \
-	    $$([ -d tests/fuzz/crashes/$$t ] && echo tests/fuzz/crashes/$$t) -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
-	    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/fuzz/found/$$t- ; \
+	    $$root/tests/fuzz/fuzz_$${t}_replay --make-seeds $$root/fuzz/seeds/$$t >/dev/null; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s, $(FUZZ_JOBS) job(s); logs in $$root/fuzz/logs/$$t"; \
+	  cd $$root/fuzz/logs/$$t && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	    $$root/tests/fuzz/fuzz_$$t $$root/fuzz/corpus/$$t $$root/fuzz/seeds/$$t \
+	    $$([ -d $(CURDIR)/tests/fuzz/crashes/$$t ] && echo $(CURDIR)/tests/fuzz/crashes/$$t) \
+	    -max_total_time=$(FUZZ_SECONDS) $$([ $(FUZZ_JOBS) -gt 1 ] && echo -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS)) \
+	    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix=$$root/fuzz/found/$$t- ; \
+	  cd $(CURDIR); \
 	done
 
 clean:
