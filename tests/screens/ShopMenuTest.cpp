@@ -155,6 +155,20 @@ TEST_F(ShopMenuTest, OnlyTheHintButtonDimsWhenCreditsAreShort) {
     }
 }
 
+TEST_F(ShopMenuTest, AnIdleShopDrawsItsTextsOnceAndAPurchaseRedrawsOnlyWhatChanged) {
+    restart(720, 1280, true);
+    setProgress(20, 0, 0);
+    openShop();
+    step(5);
+    const unsigned settled = Label::totalRasterCount();
+    step(60);
+    EXPECT_EQ(Label::totalRasterCount(), settled);
+    tapNode(shop->m_hintButton);
+    step(2);
+    // The total, the hint count and the new floater; the bomb count stays as it was.
+    EXPECT_EQ(Label::totalRasterCount(), settled + 3);
+}
+
 TEST_F(ShopMenuTest, WithoutAReadyVideoTheVideoButtonWaitsAndExplains) {
     openShop();
     EXPECT_FALSE(shop->m_videoButton->isEnabled());
