@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, PlayLookTest,
                          ::testing::Values(Shot{4, 5, 720, 1280}, Shot{4, 5, 1280, 720}, Shot{5, 7, 720, 1280},
                                            Shot{5, 7, 1280, 720}, Shot{5, 7, 1080, 2400}, Shot{5, 7, 2048, 1536},
                                            Shot{4, 5, 800, 600}, Shot{5, 7, 600, 800}),
-                         [](const auto& info) {
-                             const Shot& s = info.param;
+                         [](const auto& tested) {
+                             const Shot& s = tested.param;
                              return "board" + std::to_string(s.boardWidth) + "x" + std::to_string(s.boardHeight) + "_" +
                                     std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight);
                          });

@@ -130,7 +130,7 @@ TEST_P(SolveByTouchTest, FirstStoredSolutionSolvesEveryBoardSize) {
 
 INSTANTIATE_TEST_SUITE_P(Orientations, SolveByTouchTest,
                          ::testing::Values(Orientation{720, 1280, "portrait"}, Orientation{1280, 720, "landscape"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // A group that can move `delta` exactly `cells` times from where it stands (at least `cells`
 // times when `atLeast` is set), without joining.
@@ -231,7 +231,9 @@ TEST_F(PlayLoopTest, ShortDragsSlideBackAndLongOnesCarry) {
         g_level->recreateLevelPieces();
         step();
         drag(cellCentre(column, row), {unit.x * c.distance, unit.y * c.distance}, 10);
-        if (c.moves == 0) EXPECT_EQ(g_level->m_uiMode, MODE_SNAP_BACK);
+        if (c.moves == 0) {
+            EXPECT_EQ(g_level->m_uiMode, MODE_SNAP_BACK);
+        }
         EXPECT_TRUE(stepUntilMode(MODE_IDLE, 200));
         EXPECT_EQ(live().m_historyPosition, c.moves);
         EXPECT_TRUE(spritesMatchEngine());
@@ -758,7 +760,9 @@ TEST_F(PlayLoopTest, TheGridShowsBrighterOnTheBrightBackground) {
         g_state->m_background = c.background == 11 ? 0 : 11;
         g_level->setGridOpacity();
         for (const Node* child : g_level->m_boardNode->getChildren()) {
-            if (child->getName() == "grid") EXPECT_EQ(child->getOpacity(), c.background == 11 ? 64 : 192);
+            if (child->getName() == "grid") {
+                EXPECT_EQ(child->getOpacity(), c.background == 11 ? 64 : 192);
+            }
         }
     }
 }
