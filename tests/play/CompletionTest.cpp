@@ -6,7 +6,9 @@
 
 #include "engine/TackloEngine.h"
 #include "play/Medal.h"
+#include "platform/scene/Node.h"
 #include "progress/State.h"
+#include "ui/TLayer.h"
 
 #include <algorithm>
 #include <vector>
@@ -148,6 +150,27 @@ TEST_F(CompletionTest, ABombSaysNothingAndSetsTheMovesToTheTarget) {
     ASSERT_TRUE(stepUntilMode(MODE_STOPPED, 600));
     EXPECT_TRUE(takeVoices().empty());
     EXPECT_EQ(g_level->m_moves, g_level->m_targetMoves);
+}
+
+// A demonstration or a tutorial step that reaches its end is finished without a comment, with
+// the voice on: only a player's own normal puzzle is graded aloud.
+TEST_F(CompletionTest, DemonstrationsAndTutorialStepsFinishWithoutAComment) {
+    g_state->m_voiceOn = 1;
+    g_state->m_maleVoice = 1;
+    TLayer* host = createNode<TLayer>();
+    Node* board = Node::create();
+    host->addChild(board);
+    Level::m_demoBoardPosInfo = {360.0f, 800.0f, 600.0f};
+    show(host);
+    for (const LEVEL_TYPE type : {LEVEL_DEMO, LEVEL_TUTORIAL}) {
+        SCOPED_TRACE(type == LEVEL_DEMO ? "demonstration" : "tutorial");
+        Level* level = new Level(host, board, 0, 1, false, type);
+        (void)takeEffects();
+        level->setLevelComplete();
+        EXPECT_EQ(level->m_uiMode, MODE_SOLVED_EXIT);
+        EXPECT_TRUE(takeVoices().empty());
+        delete level;
+    }
 }
 
 }  // namespace

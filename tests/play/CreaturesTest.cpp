@@ -177,6 +177,46 @@ TEST_F(CreaturesTest, ACreatureIsCaughtOnceAndKeptOnlyWhenThePuzzleIsFinished) {
     EXPECT_TRUE(again.foundBefore);
 }
 
+// One puzzle in three without a gem of its own hides one in a creature (the engine's draw);
+// here the draw is made for it. The gem comes out where the creature is caught, waits for the
+// finger to lift, and is collected by a tap of its own.
+TEST_F(CreaturesTest, AGemInsideACreatureComesOutWhenItIsCaught) {
+    const int level = findLevel(0, [](const CGameState& s) {
+        return isCreatureKind(s.m_creatureAKind) && s.m_creatureBKind == 0 && s.m_gemKind == 0 &&
+               solutionFreesGroup(s.KeyAt(s.m_creatureARow * kGridStride + s.m_creatureAColumn));
+    });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    const TGem kind = static_cast<TGem>(live().m_creatureAKind);
+    CreatureRecord& creature = kind == GEM_FROG ? g_level->m_frog : kind == GEM_LADYBIRD ? g_level->m_ladybird : g_level->m_mole;
+    GemRecord& gem = g_level->m_gem;
+    gem = GemRecord{};
+    gem.kind = GEM_RED;
+    gem.inCreature = true;
+    uncover(creature.column, creature.row);
+    if (kind == GEM_MOLE) {
+        for (int i = 0; i < 120 && creature.state != 1; ++i) step();
+    }
+    EXPECT_FALSE(gem.present);
+    m_finger = cellCentre(creature.column, creature.row);
+    headless().touchBegan(m_finger);
+    step();
+    EXPECT_TRUE(gem.present);
+    EXPECT_FALSE(gem.inCreature);
+    EXPECT_EQ(gem.column, creature.column);
+    EXPECT_EQ(gem.row, creature.row);
+    EXPECT_EQ(g_level->m_uiMode, MODE_WAIT_RELEASE);
+    // The finger that caught the creature does not collect the gem too.
+    step(10);
+    EXPECT_FALSE(gem.flying);
+    EXPECT_EQ(g_level->m_creditsEarned, kCreatureCredits);
+    release();
+    step();
+    hold(gem.column, gem.row, 4);
+    EXPECT_TRUE(gem.flying || gem.collected);
+    EXPECT_EQ(g_level->m_creditsEarned, kCreatureCredits + gemCredits(GEM_RED));
+}
+
 TEST_F(CreaturesTest, WithCreaturesSwitchedOffOnlyThePuzzlesOwnGemIsPlaced) {
     const int level = findLevel(0, [](const CGameState& s) { return isGemKind(s.m_gemKind) && s.m_creatureAKind != 0; });
     ASSERT_GE(level, 0);
