@@ -19,6 +19,7 @@
 #include "ui/TLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -238,6 +239,48 @@ TEST_F(PlayLoopTest, ShortDragsSlideBackAndLongOnesCarry) {
         EXPECT_EQ(live().m_historyPosition, c.moves);
         EXPECT_TRUE(spritesMatchEngine());
     }
+}
+
+TEST_F(PlayLoopTest, ADiagonalDragLocksToTheAxisThatFirstPassesATenthOfACell) {
+    int key = 0;
+    int delta = 0;
+    for (int level = 0; level < 40 && delta == 0; ++level) {
+        playScreen(720, 1280);
+        ASSERT_NE(startPuzzle(0, level), nullptr);
+        for (int d : {13, -13}) {
+            if (findGroupWithRoom(d, 1, key, true)) {
+                delta = d;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(delta, 0) << "no group with room to move vertically";
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(key, column, row));
+    const float S = g_level->m_cellSize;
+    const float down = delta == 13 ? -1.0f : 1.0f;  // world y falls downward
+    const Vec2 start = cellCentre(column, row);
+    headless().touchBegan(start);
+    step();
+    // Mostly sideways but under a tenth of a cell: the larger, vertical, part does not lock yet.
+    headless().touchMoved({start.x + 0.05f * S, start.y + down * 0.08f * S});
+    step();
+    EXPECT_FALSE(g_level->m_lockX);
+    EXPECT_FALSE(g_level->m_lockY);
+    // The vertical part passes a tenth first and locks; a later sideways sweep stays vertical.
+    headless().touchMoved({start.x + 0.06f * S, start.y + down * 0.15f * S});
+    step();
+    EXPECT_TRUE(g_level->m_lockY);
+    headless().touchMoved({start.x + 0.9f * S, start.y + down * 0.2f * S});
+    step();
+    EXPECT_EQ(g_level->m_dragX, 0.0f);
+    EXPECT_NEAR(std::fabs(g_level->m_dragY), 0.2f * S, 1.5f);
+    m_finger = {start.x + 0.9f * S, start.y + down * 0.2f * S};
+    release();
+    EXPECT_TRUE(stepUntilMode(MODE_IDLE, 200));
+    // 0.2 of a cell is past the 20-unit carry only on large cells; either way nothing sideways.
+    for (int i = 0; i < live().m_historyLength; ++i) EXPECT_EQ(live().m_history[i].m_delta, delta);
 }
 
 TEST_F(PlayLoopTest, ReturningToAnEarlierPositionCollapsesTheHistory) {
