@@ -6,6 +6,7 @@
 
 #include "app/System.h"
 #include "engine/TackloEngine.h"
+#include "engine/data/ShapeTables.h"
 #include "play/PlayScene.h"
 #include "platform/app/Director.h"
 #include "platform/app/GLView.h"
@@ -176,7 +177,7 @@ TEST_F(PlayLoopTest, DragIntoABlockStopsAtTheLastFreeCell) {
     EXPECT_TRUE(spritesMatchEngine());
 }
 
-TEST_F(PlayLoopTest, DragBackOverTheStartCellPlaysNothingOrTheOtherWay) {
+TEST_F(PlayLoopTest, DragOutAndBackToTheStartCellPlaysNothing) {
     ASSERT_NE(startPuzzle(0, 0), nullptr);
     int key = 0;
     ASSERT_TRUE(findGroupWithRoom(1, 1, key) || findGroupWithRoom(-1, 1, key) || findGroupWithRoom(1, 2, key) ||
@@ -630,6 +631,23 @@ TEST_F(PlayLoopTest, TheFirstFrameShowsEveryPieceInItsColour) {
         }
     }
     EXPECT_GT(tacklo, 0);
+    // One sprite per pattern cell of every shape, and nothing else under the piece node.
+    int cells = 0;
+    for (int i = 1; i <= state.m_shapeCount; ++i) {
+        const unsigned char* pattern = &KShapeList[state.m_shapes[i].m_shape * KShapePatternSize];
+        for (int cell = 0; cell < KShapePatternSize; ++cell) cells += pattern[cell] >= 39 && pattern[cell] <= 58;
+    }
+    EXPECT_EQ(static_cast<int>(g_level->m_pieceNode->getChildrenCount()), cells);
+}
+
+TEST_F(PlayLoopTest, NothingIsDrawnOverThePiecesWhenNothingIsHighlightedOrJoining) {
+    ASSERT_NE(startPuzzle(0, 0), nullptr);
+    const CGameSpecificMove first = live().m_solutions[0][0];
+    dragGroup(first.m_key, first.m_delta, 1);
+    g_level->killAllFingerBobs();
+    step();
+    EXPECT_EQ(g_level->m_overlaysShown, 0);
+    for (const Node* child : g_level->m_tackloNode->getChildren()) EXPECT_FALSE(child->isVisible());
 }
 
 // Taps a play button where it is drawn.
@@ -707,9 +725,34 @@ TEST_F(ControlsFlowTest, ABombShakesBurstsAndOpensTheEndScreenOnce) {
     // A second tap while the board shakes spends nothing: the puzzle is already paid for.
     tapButton(*this, headless(), g_level->m_btnBomb);
     EXPECT_EQ(g_state->m_bombs, 1);
+    // The shake jolts every shape, but the board's corner is back in place after each frame.
+    const float left = g_level->m_boardLeft;
+    const float top = g_level->m_boardTop;
+    step(30);
+    EXPECT_EQ(g_level->m_uiMode, MODE_BOMB_WAIT);
+    EXPECT_EQ(g_level->m_boardLeft, left);
+    EXPECT_EQ(g_level->m_boardTop, top);
     ASSERT_TRUE(stepUntilMode(MODE_BOMB_BURST, 60 * 4));
+    // The burst pushes a piece away from the middle; a column at exactly half the width counts
+    // as the left half.
+    g_level->m_slideX = 100.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    g_level->nukeAdjust(x, y, g_level->m_columns / 2, g_level->m_rows);
+    EXPECT_FLOAT_EQ(x, -30.0f);
+    EXPECT_FLOAT_EQ(y, -30.0f);
+    x = y = 0.0f;
+    g_level->nukeAdjust(x, y, g_level->m_columns / 2 + 1, 1);
+    EXPECT_FLOAT_EQ(x, 30.0f);
+    EXPECT_FLOAT_EQ(y, 30.0f);
+    g_level->m_slideX = 0.0f;
     ASSERT_TRUE(stepUntilMode(MODE_STOPPED, 120));
     EXPECT_EQ(g_level->m_moves, g_level->m_targetMoves);
+    // Outside the burst nothing is pushed.
+    x = y = 0.0f;
+    g_level->nukeAdjust(x, y, 1, 1);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
 }
 
 TEST_F(ControlsFlowTest, RotatingDuringPlayRebuildsTheBoardAndKeepsThePosition) {
