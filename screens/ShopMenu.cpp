@@ -153,6 +153,11 @@ void ShopMenu::render() {
     static_cast<void>(addNote("hintcost", m_hintButton));
     static_cast<void>(addNote("bombcost", m_bombButton));
     m_videoInfo = addNote("watchvideoinfo", m_videoButton);
+    // Names for scripts and tests that read the shop.
+    for (auto [label, name] : {std::pair{m_totalLabel, "total"}, std::pair{m_hintLabel, "hintCount"},
+                               std::pair{m_bombLabel, "bombCount"}, std::pair{m_videoInfo, "videoInfo"}}) {
+        if (label) label->setName(name);
+    }
     applyVideoAvailability();
 
     m_floaterNode = Node::create();
