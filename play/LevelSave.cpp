@@ -27,11 +27,11 @@ unsigned char* bytesOf(CGameState& state) {
     return static_cast<unsigned char*>(static_cast<void*>(&state));
 }
 
-// The save image: the saved start position as it stands, then the history as played, at index
-// 0. It is made in a copy rather than by rewinding the engine, so that saving in the middle of
-// a drag, a hint or a take-back leaves the live position, and whatever the level is animating
-// on it, exactly as it was; and since the start is not classified again (which draws new
-// colours for tacklo pieces), a position saved, restored and saved again gives the same bytes.
+// The save image: the saved start position, then the history as played, at index 0: what the
+// engine holds after going back to its start with the history kept. It is made in a copy
+// rather than by rewinding the engine and replaying, so that a save at any frame (mid-drag,
+// during a joining move, a hint's replay or a take-back's slide) cannot touch the position the
+// level is animating.
 void buildSaveImage(CGameState& image) {
     std::memcpy(bytesOf(image), bytesOf(TBengine.m_gameState), kSaveImageBytes);
     static_cast<CGameStateSave&>(image) = TBengine.m_savedState;

@@ -3,6 +3,7 @@
 
 #include "app/System.h"
 #include "engine/TackloEngine.h"
+#include "play/PlayScene.h"
 #include "platform/app/Director.h"
 #include "platform/app/GLView.h"
 #include "play/LevelSave.h"
@@ -110,6 +111,10 @@ void SceneFixture::turn(int width, int height) {
 }
 
 void SceneFixture::relaunch() {
+    // The new screen forgets the level before the old play scene goes, so it is deleted here,
+    // as that scene would have deleted it.
+    delete g_level;
+    g_level = nullptr;
     playScreen(720, 1280);
     showBaseScene();
 }
