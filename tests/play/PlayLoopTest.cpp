@@ -201,6 +201,48 @@ TEST_F(PlayLoopTest, DragOutAndBackToTheStartCellPlaysNothing) {
     EXPECT_TRUE(spritesMatchEngine());
 }
 
+TEST_F(PlayLoopTest, DragBackOverTheStartCellGoesTheOtherWayOrStops) {
+    // A group that can move one way along a row, and whether it can move the other way.
+    int key = 0;
+    int away = 0;
+    bool otherWay = false;
+    for (int level = 0; level < 40 && away == 0; ++level) {
+        playScreen(720, 1280);
+        ASSERT_NE(startPuzzle(0, level), nullptr);
+        for (int d : {1, -1}) {
+            if (findGroupWithRoom(d, 1, key, true)) {
+                away = d;
+                CGameSpecificMove back(static_cast<unsigned char>(key), static_cast<signed char>(-d));
+                otherWay = TBengine.Px_IsMoveLegal(EUserSide, back) && back.m_join == 0;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(away, 0);
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(key, column, row));
+    const float S = g_level->m_cellSize;
+    const float sign = static_cast<float>(away);
+    // One cell out, then across the start to one cell the other side, and let go there.
+    pressAndMove(cellCentre(column, row), {sign * S, 0.0f}, 8);
+    const Vec2 start = cellCentre(column, row);
+    for (int i = 1; i <= 16; ++i) {
+        m_finger = {start.x + sign * S - sign * 2.0f * S * static_cast<float>(i) / 16.0f, start.y};
+        headless().touchMoved(m_finger);
+        step();
+    }
+    // Never past what the engine allows on the far side.
+    EXPECT_LE(std::fabs(g_level->m_dragX), otherWay ? S + 0.5f : 0.0f);
+    release();
+    EXPECT_TRUE(stepUntilMode(MODE_IDLE, 120));
+    ASSERT_EQ(live().m_historyLength, otherWay ? 1 : 0);
+    if (otherWay) {
+        EXPECT_EQ(live().m_history[0].m_delta, -away);
+    }
+    EXPECT_TRUE(spritesMatchEngine());
+}
+
 TEST_F(PlayLoopTest, ShortDragsSlideBackAndLongOnesCarry) {
     int key = 0;
     int delta = 0;
