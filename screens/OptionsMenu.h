@@ -51,8 +51,11 @@ private:
     void addLogo();
     [[nodiscard]] TButton* addOptionButton(const char* frame, const char* key, void (OptionsMenu::*callback)(Ref*));
     void addVoiceButton();
+    [[nodiscard]] float shownButtonHeight() const;
+    [[nodiscard]] float columnShare() const;
+    // The top edge of the first button as laid out.
+    [[nodiscard]] float columnTop() const;
     void rebuildForOrientation();
-    void redrawBackdrop();
     static void setCaption(TButton* button, const char* key);
     void showVoice(int index);
 

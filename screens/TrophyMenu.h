@@ -37,7 +37,7 @@ public:
 private:
     void addTitle();
     void addGrid();
-    void addCaption(int trophy);
+    void addCaption(int trophy, float columnStep, float room);
     void rebuildForOrientation();
 
     bool m_leaving = false;

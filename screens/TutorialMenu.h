@@ -53,6 +53,7 @@ private:
     void startPuzzle();
     void deleteLevel();
     void rebuildForOrientation();
+    [[nodiscard]] bool tipDismissed() const;
     void serviceTip();
     void playPuzzle();
     void puzzleSolved();
@@ -63,4 +64,6 @@ private:
     [[nodiscard]] bool touchDown() const { return m_presses[0] != 0; }
 
     bool m_leaving = false;
+    // The finger has been up at some frame since the current tip began.
+    bool m_fingerUpSinceTip = false;
 };

@@ -1,0 +1,308 @@
+// The options screen: its column of six setting buttons under the logo, what each tap changes
+// (and where else the change must show at once), and the save on the way out.
+#include "screens/OptionsMenu.h"
+
+#include "app/Audio.h"
+#include "app/System.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
+#include "play/PlayScene.h"
+#include "progress/State.h"
+#include "screens/DiffMenu.h"
+#include "screens/HelloWorld.h"
+#include "screens/PickerMenu.h"
+#include "ui/SaveNotice.h"
+#include "ui/TButton.h"
+#include "ui/TSprite.h"
+#include "ui/VantleText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kClick = "ping2_50.mp3";
+constexpr const char* kPlainFrame = "menu-button-500";
+constexpr const char* kMaleFrame = "big-button-male";
+constexpr const char* kFemaleFrame = "big-button-female";
+constexpr float kLogoShare = 0.9f;
+constexpr float kLogoTopGap = 10.0f;
+// Left clear between the logo and the first button, as a share of the height.
+constexpr float kLogoBottomGap = 0.02f;
+constexpr float kLogoZ = 2.0f;
+constexpr int kButtonZ = 1;
+// The column spans this share of the height from a top margin of kColumnMargin; taller
+// buttons get more of it, up to kMaxColumnShare, so that six of them never touch.
+constexpr float kColumnShare = 0.6f;
+constexpr float kMaxColumnShare = 0.72f;
+constexpr float kColumnMargin = 0.05f;
+constexpr float kColumnRoom = 1.12f;
+constexpr float kButtonCount = 6.0f;
+
+// The global button scale, unless six buttons of that height would not fit the longest column
+// apart: on a very wide screen the buttons, sized by the width, would touch.
+float fittedScale(float buttonHeight) {
+    if (buttonHeight <= 0.0f) return buttonScale();
+    const float fit = kMaxColumnShare * g_system->renderHeight() / (kColumnRoom * kButtonCount * buttonHeight);
+    return std::min(buttonScale(), fit);
+}
+
+void clickSound() {
+    g_system->playSFX(kClick, 0, 1.0f, false);
+}
+
+// A puzzle lies under this screen when it was opened from the play screen.
+bool puzzleInPlay() {
+    return g_state->m_inLevel != 0 && g_playScene != nullptr;
+}
+
+// The screen's one-picture background with the current backdrop, sent behind everything the
+// screen drew after its first background: a new sprite would otherwise be drawn over them.
+void retileBackground(TLayer* layer) {
+    if (!layer) return;
+    layer->oneTileBackground(g_state->giveBackdropName());
+    if (layer->m_backgroundSprite) layer->m_backgroundSprite->setLocalZOrder(-1);
+}
+
+int voiceIndex() {
+    if (!g_state->m_voiceOn) return OptionsMenu::kNoVoice;
+    return g_state->m_maleVoice ? OptionsMenu::kMaleVoice : OptionsMenu::kFemaleVoice;
+}
+
+const char* voiceFrame(int index) {
+    switch (index) {
+    case OptionsMenu::kMaleVoice:
+        return kMaleFrame;
+    case OptionsMenu::kFemaleVoice:
+        return kFemaleFrame;
+    default:
+        return kPlainFrame;
+    }
+}
+
+const char* voiceKey(int index) {
+    switch (index) {
+    case OptionsMenu::kMaleVoice:
+        return "male_voice";
+    case OptionsMenu::kFemaleVoice:
+        return "female_voice";
+    default:
+        return "no_voice";
+    }
+}
+
+}  // namespace
+
+Scene* OptionsMenu::createScene() {
+    Scene* scene = Scene::create();
+    if (OptionsMenu* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+OptionsMenu* OptionsMenu::create() {
+    return createNode<OptionsMenu>();
+}
+
+OptionsMenu::~OptionsMenu() = default;
+
+bool OptionsMenu::init() {
+    if (!TLayer::init()) return false;
+    g_system->endBannerAds();
+    render();
+    return true;
+}
+
+// --- build ------------------------------------------------------------------------------------
+
+void OptionsMenu::render() {
+    oneTileBackground(g_state->giveBackdropName());
+    renderQVRLogo(false);
+    addBackButton();
+    if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
+
+    m_musicButton = addOptionButton("big-button-music", g_state->m_musicOn ? "music_on" : "music_off",
+                                    &OptionsMenu::musicCallback);
+    m_sfxButton = addOptionButton("big-button-sfx", g_state->m_sfxOn ? "sfx_on" : "sfx_off", &OptionsMenu::sfxCallback);
+    addVoiceButton();
+    m_creatureButton = addOptionButton("big-button-creatures", g_state->m_creaturesOn ? "creatures_on" : "creatures_off",
+                                       &OptionsMenu::creaturesCallback);
+    m_backgroundButton = addOptionButton(kPlainFrame, "background", &OptionsMenu::bgCallback);
+    m_adButton = addOptionButton(kPlainFrame, "adsettings", &OptionsMenu::adsCallback);
+    // Without a consent platform the button is hidden but keeps its place in the column.
+    if (m_adButton) m_adButton->setVisible(g_system->isCMPAvailable());
+
+    computeRelatives(m_menu, true, columnShare(), kColumnMargin, true);
+    addLogo();
+}
+
+void OptionsMenu::addLogo() {
+    TSprite* logo = TSprite::create("logo");
+    if (!logo || logo->getContentSize().width <= 0.0f) return;
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const Size art = logo->getContentSize();
+    // As wide as the screen allows, but never down onto the first button: on a wide screen a
+    // logo nine tenths of the width would cover it.
+    const float room = h - kLogoTopGap - kLogoBottomGap * h - columnTop();
+    logo->setScale(std::min(kLogoShare * w / art.width, std::max(0.0f, room) / art.height));
+    logo->setAnchorPoint({0.5f, 1.0f});
+    logo->setPosition(g_system->originX() + w / 2.0f, h - kLogoTopGap);
+    logo->setGlobalZOrder(kLogoZ);
+    addChild(logo);
+}
+
+TButton* OptionsMenu::addOptionButton(const char* frame, const char* key, void (OptionsMenu::*callback)(Ref*)) {
+    TButton* button = TButton::create(frame, key, false, 0.0f, false, false);
+    if (!button) return nullptr;
+    button->setScale(fittedScale(button->getContentSize().height));
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(g_system->originX() + g_system->renderWidth() / 2.0f, 0.0f);
+    button->setCallback([this, callback](Ref* sender) { (this->*callback)(sender); });
+    m_menu->addChild(button, 0, getRefAndRegisterForCompute());
+    return button;
+}
+
+void OptionsMenu::addVoiceButton() {
+    const int index = voiceIndex();
+    m_voiceButton = addOptionButton(voiceFrame(index), voiceKey(index), &OptionsMenu::voiceCallback);
+    if (m_voiceButton) m_voiceButton->m_value = index;
+}
+
+float OptionsMenu::shownButtonHeight() const {
+    const TButton* button = m_musicButton ? m_musicButton : m_backgroundButton;
+    if (!button) return 0.0f;
+    return button->getScaleY() * button->getContentSize().height;
+}
+
+float OptionsMenu::columnShare() const {
+    // The layout spaces the buttons by their unscaled height; scaled up for a wide screen, six of
+    // them need more than the usual share of the height.
+    const float needed = kColumnRoom * kButtonCount * shownButtonHeight() / g_system->renderHeight();
+    return std::clamp(needed, kColumnShare, kMaxColumnShare);
+}
+
+float OptionsMenu::columnTop() const {
+    if (!m_musicButton) return 0.0f;
+    return m_musicButton->getPositionY() + 0.5f * shownButtonHeight();
+}
+
+void OptionsMenu::setCaption(TButton* button, const char* key) {
+    if (!button) return;
+    if (auto* caption = dynamic_cast<Label*>(button->getChildByName(TButton::kCaptionName))) {
+        caption->setString(g_text->findString(key));
+    }
+}
+
+// --- the settings ---------------------------------------------------------------------------------
+
+void OptionsMenu::musicCallback(Ref*) {
+    clickSound();
+    if (g_state->m_musicOn) {
+        g_state->m_musicOn = 0;
+        g_audio->stopMusic();
+        setCaption(m_musicButton, "music_off");
+    } else {
+        g_state->m_musicOn = 1;
+        g_audio->restartMusic();
+        setCaption(m_musicButton, "music_on");
+    }
+}
+
+void OptionsMenu::sfxCallback(Ref*) {
+    g_state->m_sfxOn = g_state->m_sfxOn ? 0 : 1;
+    setCaption(m_sfxButton, g_state->m_sfxOn ? "sfx_on" : "sfx_off");
+    // After the change, so that the click says effects are on and nothing says they are off.
+    clickSound();
+}
+
+void OptionsMenu::voiceCallback(Ref*) {
+    if (!m_voiceButton) return;
+    switch (m_voiceButton->m_value) {
+    case kMaleVoice:
+        g_state->m_maleVoice = 0;
+        showVoice(kFemaleVoice);
+        break;
+    case kFemaleVoice:
+        g_state->m_voiceOn = 0;
+        showVoice(kNoVoice);
+        break;
+    default:
+        g_state->m_voiceOn = 1;
+        g_state->m_maleVoice = 1;
+        showVoice(kMaleVoice);
+        break;
+    }
+    // A sample of the voice just chosen; silence says there is none.
+    if (m_voiceButton->m_value != kNoVoice) g_audio->playVoice(kSampleVoice, true);
+}
+
+void OptionsMenu::showVoice(int index) {
+    m_voiceButton->m_value = index;
+    m_voiceButton->changeNormalSprite(voiceFrame(index));
+    m_voiceButton->setZOrder(kButtonZ);
+    setCaption(m_voiceButton, voiceKey(index));
+}
+
+void OptionsMenu::creaturesCallback(Ref*) {
+    clickSound();
+    if (g_state->m_creaturesOn) {
+        g_state->m_creaturesOn = 0;
+        setCaption(m_creatureButton, "creatures_off");
+        if (puzzleInPlay()) g_playScene->killCreatures();
+    } else {
+        g_state->m_creaturesOn = 1;
+        setCaption(m_creatureButton, "creatures_on");
+    }
+}
+
+void OptionsMenu::bgCallback(Ref*) {
+    g_state->incBackground();
+    retileBackground(this);
+    if (puzzleInPlay()) {
+        g_playScene->setBackground();
+        retileBackground(g_pickerMenu);
+        retileBackground(g_diffMenu);
+    }
+    retileBackground(g_startMenu);
+}
+
+void OptionsMenu::adsCallback(Ref*) {
+    clickSound();
+    g_system->loadForm();
+}
+
+// --- per frame and leaving ----------------------------------------------------------------------
+
+void OptionsMenu::update(float) {
+    updateMousePointer();
+    if (g_system->isLandscape() != m_landscape) rebuildForOrientation();
+}
+
+void OptionsMenu::rebuildForOrientation() {
+    g_system->m_screenChanged = false;
+    wipe();
+    addMenu();
+    m_musicButton = m_sfxButton = m_voiceButton = m_creatureButton = m_backgroundButton = m_adButton = nullptr;
+    render();
+    m_landscape = g_system->isLandscape();
+}
+
+void OptionsMenu::menuCloseCallback(Ref*) {
+    if (m_leaving) return;
+    // A second press in the same frame would pop the screen below as well.
+    m_leaving = true;
+    m_menu->setEnabled(false);
+    noticeSaveResult(g_state->writeStateFile());
+    clickSound();
+    if (g_state->m_inLevel && g_system->hasAds()) {
+        g_system->startBannerAds();
+    } else if (g_startMenu) {
+        g_startMenu->returnReset();
+    }
+    Director::instance().popScene();
+}
+
+void OptionsMenu::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_BACK) menuCloseCallback(nullptr);
+}
