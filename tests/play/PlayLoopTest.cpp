@@ -895,6 +895,46 @@ TEST_F(PlayLoopTest, TheGridShowsBrighterOnTheBrightBackground) {
     }
 }
 
+// Every demonstration and tutorial puzzle, laid out by its owner's rules in both orientations,
+// stays on screen (the demonstrations inside the area the main menu gives them).
+TEST_F(PlayLoopTest, DemonstrationAndTutorialBoardsFitTheirArea) {
+    struct Case {
+        LEVEL_TYPE type;
+        int count;
+    };
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        playScreen(w, h);
+        LevelHost* host = createNode<LevelHost>();
+        host->m_board = Node::create();
+        host->addChild(host->m_board);
+        show(host);
+        const float W = g_system->renderWidth();
+        const float H = g_system->renderHeight();
+        // The main menu gives its demonstration the middle of the screen, a square of half the
+        // shorter side.
+        const float extent = 0.5f * std::min(W, H);
+        Level::m_demoBoardPosInfo = {0.5f * W, 0.5f * H, extent};
+        for (const Case c : {Case{LEVEL_DEMO, 7}, Case{LEVEL_TUTORIAL, 6}}) {
+            for (int n = 0; n < c.count; ++n) {
+                SCOPED_TRACE(::testing::Message() << w << "x" << h << " type " << c.type << " number " << n);
+                Level level(host, host->m_board, 0, n, false, c.type);
+                ASSERT_GT(level.m_columns, 0);
+                const float width = level.m_cellSize * static_cast<float>(level.m_columns);
+                const float height = level.m_cellSize * static_cast<float>(level.m_rows);
+                EXPECT_GE(level.m_boardLeft, g_system->originX());
+                EXPECT_LE(level.m_boardLeft + width, g_system->originX() + W);
+                EXPECT_LE(level.m_boardTop, g_system->originY() + H);
+                EXPECT_GE(level.m_boardTop - height, g_system->originY());
+                if (c.type == LEVEL_DEMO && (w > h || level.m_columns < level.m_rows)) {
+                    EXPECT_FLOAT_EQ(level.m_cellSize, extent / static_cast<float>(level.m_rows + 2));
+                    EXPECT_FLOAT_EQ(level.m_boardTop - 0.5f * height, 0.5f * H);
+                }
+                EXPECT_EQ(level.m_uiMode, c.type == LEVEL_DEMO ? MODE_AUTO_SLIDE_IN : MODE_SLIDE_IN);
+            }
+        }
+    }
+}
+
 TEST_F(PlayLoopTest, LayoutFollowsTheScreenFormulas) {
     struct Case {
         int w, h;
