@@ -32,6 +32,11 @@ expect 2 "unknown option '--jump'" "an unknown option" -- "$program" --jump
 expect 2 "Usage: tacklo-blocks" "an unknown option shows the usage" -- "$program" --jump
 expect 2 "WIDTHxHEIGHT" "a bad size" -- "$program" --size 12
 
+expect 2 "cannot use /etc/passwd as the data directory" "a data directory that is a file" -- \
+  "$program" --data-dir /etc/passwd --offscreen --script "$work/none.tks"
+expect 2 "cannot read the script $work/none.tks" "a missing script" -- \
+  "$program" --offscreen --script "$work/none.tks" --data-dir "$work/data"
+
 printf 'wait 1\nexpect-screen Nowhere\n' >"$work/fails.tks"
 expect 1 "fails.tks:2: expected the screen Nowhere, but SplashMenu is shown" "a failed expectation" -- \
   "$program" --offscreen --script "$work/fails.tks" --data-dir "$work/data"
