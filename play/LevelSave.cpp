@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kFileName = "gameSTATE.QVR";
 constexpr std::size_t kPathBufferSize = 255;
-constexpr TEngOrUi kUserSide = static_cast<TEngOrUi>(1);
+constexpr TEngOrUi kUserSide = EUserSide;
 
 unsigned char* bytesOf(CGameState& state) {
     return static_cast<unsigned char*>(static_cast<void*>(&state));
