@@ -9,6 +9,7 @@
 #include "progress/State.h"
 #include "play/PlayScene.h"
 #include "screens/EndMenu.h"
+#include "ui/TLayer.h"
 #include "ui/TSprite.h"
 
 #include <algorithm>
@@ -215,6 +216,66 @@ TEST_F(CreaturesTest, AGemInsideACreatureComesOutWhenItIsCaught) {
     hold(gem.column, gem.row, 4);
     EXPECT_TRUE(gem.flying || gem.collected);
     EXPECT_EQ(g_level->m_creditsEarned, kCreatureCredits + gemCredits(GEM_RED));
+}
+
+// A screen that drives a level of its own, as the tutorial drives its steps.
+class StepHost : public TLayer {
+public:
+    void update(float dt) override {
+        TLayer::update(dt);
+        if (!m_level || m_ended) return;
+        if (m_level->playLevel() == 1) {
+            m_ended = true;
+            return;
+        }
+        m_level->renderLevel();
+    }
+    Level* m_level = nullptr;
+    bool m_ended = false;
+};
+
+// In the tutorial the step that shows a find ends when the find is over: the gem's flight, or
+// the caught mole fading away. Nothing is counted or remembered.
+TEST_F(CreaturesTest, ATutorialStepEndsWithItsFind) {
+    struct Step {
+        int step;
+        bool gem;
+    };
+    for (const Step s : {Step{3, true}, Step{4, false}}) {
+        SCOPED_TRACE(s.gem ? "gem step" : "mole step");
+        playScreen(720, 1280);
+        g_state->m_creaturesOn = 0;  // the tutorial shows its finds whatever the option says
+        StepHost* host = createNode<StepHost>();
+        Node* board = Node::create();
+        host->addChild(board);
+        show(host);
+        g_level = host->m_level = new Level(host, board, 0, s.step, false, LEVEL_TUTORIAL);
+        host->scheduleUpdate();
+        ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+        step(2);
+        Level& l = *g_level;
+        const int column = s.gem ? l.m_gem.column : l.m_mole.column;
+        const int row = s.gem ? l.m_gem.row : l.m_mole.row;
+        ASSERT_TRUE(s.gem ? l.m_gem.present : l.m_mole.active);
+        uncover(column, row);
+        if (!s.gem) {
+            for (int i = 0; i < 120 && l.m_mole.state != 1; ++i) step();
+            ASSERT_EQ(l.m_mole.state, 1);
+        }
+        const int gems = g_state->m_gemsFound;
+        const int creatures = g_state->m_creaturesFound;
+        hold(column, row, 3);
+        for (int i = 0; i < 300 && !host->m_ended; ++i) step();
+        EXPECT_TRUE(host->m_ended);
+        EXPECT_TRUE(l.m_stepDone);
+        EXPECT_EQ(g_state->m_gemsFound, gems);
+        EXPECT_EQ(g_state->m_creaturesFound, creatures);
+        EXPECT_EQ(l.creaturesFoundMask(), 0);
+        if (s.gem) EXPECT_FALSE(l.m_gem.present);
+        g_level = nullptr;
+        delete host->m_level;
+        host->m_level = nullptr;
+    }
 }
 
 TEST_F(CreaturesTest, WithCreaturesSwitchedOffOnlyThePuzzlesOwnGemIsPlaced) {
