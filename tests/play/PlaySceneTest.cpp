@@ -331,6 +331,22 @@ TEST_F(PlaySceneTest, TheSolutionIsShownOnItsOwnScene) {
     }
 }
 
+// A level that reports its end is deleted by the scene and forgotten at once: the next progress
+// write, the back key and the next frames must not reach it.
+TEST_F(PlaySceneTest, ALevelThatReportsItsEndIsDeletedAndForgotten) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMove());
+    const std::vector<std::uint8_t> saved = saveProgress();
+    g_level->m_stepDone = true;
+    step();
+    ASSERT_EQ(g_level, nullptr);
+    EXPECT_EQ(saveProgress(), saved) << "nothing may be saved from a deleted level";
+    step(10);
+    pressBack();
+    step(30);
+    EXPECT_EQ(sceneCount(), 1u) << "back without a level leaves the scene";
+}
+
 // A progress file that cannot be written when the solution is shown: the player is told.
 TEST_F(PlaySceneTest, AFailedSaveOfTheLockoutIsNoticed) {
     ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
