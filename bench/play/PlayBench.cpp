@@ -3,6 +3,8 @@
 // 95th-percentile time of a whole frame (update and draw), the allocations made per frame by
 // the whole frame and by the play loop alone (playLevel and renderLevel), and the time to set
 // the level up. Run it pinned to two cores: taskset -c 0,1 build/bench/play_bench
+#include "AllocationCounter.h"
+
 #include "app/Audio.h"
 #include "app/SystemANDROID.h"
 #include "engine/TackloEngine.h"
@@ -23,37 +25,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <tuple>
 #include <vector>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every allocation of the process is counted, so a frame that allocates shows.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    std::abort();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -160,7 +137,7 @@ Vec2 cellCentre(int column, int row) {
 bool movableCell(int& column, int& row, Vec2& way) {
     const CGameState& s = TBengine.m_gameState;
     for (int i = 1; i <= s.m_shapeCount; ++i) {
-        for (const auto [delta, dx, dy] : {std::tuple{1, 1.0f, 0.0f}, std::tuple{-1, -1.0f, 0.0f},
+        for (const auto& [delta, dx, dy] : {std::tuple{1, 1.0f, 0.0f}, std::tuple{-1, -1.0f, 0.0f},
                                            std::tuple{13, 0.0f, -1.0f}, std::tuple{-13, 0.0f, 1.0f}}) {
             CGameSpecificMove move(s.m_shapes[i].m_key, static_cast<signed char>(delta));
             if (!TBengine.Px_IsMoveLegal(EUserSide, move)) continue;
@@ -229,11 +206,11 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     for (auto _ : state) {
         const float t = 0.1f + 0.4f * static_cast<float>(frame % 20) / 20.0f;
         headless.touchMoved({from.x + t * way.x, from.y + t * way.y});
-        const long before = g_allocations.load();
+        const long before = allocationCount();
         const auto start = Clock::now();
         headless.step();
         frames.push_back(millisSince(start));
-        frameAllocations += g_allocations.load() - before;
+        frameAllocations += allocationCount() - before;
         ++frame;
     }
 
@@ -243,10 +220,10 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) {
         const float t = 0.1f + 0.4f * static_cast<float>(i % 20) / 20.0f;
         headless.touchMoved({from.x + t * way.x, from.y + t * way.y});
-        const long before = g_allocations.load();
+        const long before = allocationCount();
         (void)g_level->playLevel();
         g_level->renderLevel();
-        loopAllocations += g_allocations.load() - before;
+        loopAllocations += allocationCount() - before;
     }
 
     state.counters["covered_cells"] = slot.pieces;
