@@ -10,6 +10,7 @@
 #include "platform/app/Director.h"
 #include "play/PlayScene.h"
 #include "progress/State.h"
+#include "screens/OptionsMenu.h"
 #include "screens/ShopMenu.h"
 #include "ui/Button.h"
 #include "ui/Megaphone.h"
@@ -100,6 +101,11 @@ void toRestartCallback(int, Button*) {
     if (acceptsControls(g_level) && g_playScene) g_playScene->openRestartMenu();
 }
 
+void toOptionsCallback(int, Button*) {
+    if (!acceptsControls(g_level)) return;
+    if (Scene* options = OptionsMenu::createScene()) Director::instance().pushScene(options);
+}
+
 Button* makeButton(ButtonManager& manager, Node* parent, const char* frame, Button::Callback callback) {
     Button* button = new Button(frame, frame, parent);
     button->m_callback = std::move(callback);
@@ -148,7 +154,7 @@ void Level::initButtons() {
     m_btnBest = makeButton(m_buttonManager, m_boardNode, "playicon-user-record", bestCallback);
     m_btnBomb = makeButton(m_buttonManager, m_boardNode, "bomb-button", nukeCallback);
     m_btnHint = makeButton(m_buttonManager, m_boardNode, "glass-button-hint", hintCallback);
-    m_btnOptions = makeButton(m_buttonManager, m_boardNode, "glass-button-option", nullptr);
+    m_btnOptions = makeButton(m_buttonManager, m_boardNode, "glass-button-option", toOptionsCallback);
     m_btnExit = makeButton(m_buttonManager, m_boardNode, "glass-button-exit", toPickerCallback);
     m_btnRestart = makeButton(m_buttonManager, m_boardNode, "glass-button-reset", toRestartCallback);
     m_btnRewind = makeButton(m_buttonManager, m_boardNode, "glass-button-arrow-left", rewindCallback);

@@ -5,12 +5,16 @@
 
 #include "engine/TackloEngine.h"
 #include "progress/State.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Scene.h"
 #include "screens/EndMenu.h"
+#include "screens/OptionsMenu.h"
 #include "screens/ShopMenu.h"
 #include "ui/Button.h"
 #include "ui/Megaphone.h"
 #include "ui/TLabel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -177,6 +181,21 @@ TEST_F(ControlsTest, ButtonsAreEnabledByTheMovesMadeAndTheModes) {
     }
     EXPECT_TRUE(g_level->m_btnMoves->m_enabled);
     EXPECT_EQ(g_level->m_btnBomb->m_caption->getString(), "3");
+}
+
+// The options button opens the options screen over the puzzle; the puzzle waits under it.
+TEST_F(ControlsTest, OptionsOpenOverThePuzzle) {
+    const int level = findLevel(0, [](const CGameState& s) { return s.m_targetMoveCount >= 4; });
+    ASSERT_NE(startPuzzle(0, level), nullptr);
+    playMoves(firstSolution(), 0, 1);
+    press(g_level->m_btnOptions);
+    step(30);
+    const Scene* running = Director::instance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    const auto& children = running->getChildren();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                            [](const Node* n) { return dynamic_cast<const OptionsMenu*>(n) != nullptr; }));
+    EXPECT_EQ(live().m_historyPosition, 1);
 }
 
 // The restart confirmation's reset: the board slides out, the engine returns to the start, the
