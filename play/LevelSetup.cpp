@@ -77,7 +77,12 @@ Level::Level(TLayer* layer, Node* boardNode, int difficulty, int level, bool bon
     m_levelInfo = &m_dummyInfo;
     chooseEnginePuzzle(difficulty, level, bonus);
     if (!TBengine.Px_InitialiseNewGame(EUserSide, &m_settings)) {
-        std::printf("Cannot start puzzle %d of set %d\n", m_settings.puzzleNumber, m_settings.genre);
+        // A slot from a damaged record names no puzzle, and a state the loader refused must
+        // not be drawn or played: the first puzzle of the same set stands in.
+        std::printf("Cannot start puzzle %d of set %d; starting the first\n", m_settings.puzzleNumber, m_settings.genre);
+        m_settings.puzzleNumber = 1;
+        if (m_type == LEVEL_NORMAL || m_type == LEVEL_SOLUTION) m_puzzleNumber = 1;
+        (void)TBengine.Px_InitialiseNewGame(EUserSide, &m_settings);
     }
     if (type == LEVEL_NORMAL || type == LEVEL_SOLUTION) recordStartInProgress();
     resetGameTime();
@@ -115,7 +120,11 @@ void Level::chooseEnginePuzzle(int difficulty, int level, bool bonus) {
     case LEVEL_SOLUTION: {
         double rating = 0.0;
         if (!TBengine.Px_SetPuzzle(difficulty + 1, level + 1, 100, 20, bonus ? 1 : 0, m_puzzleNumber, rating)) {
+            // Only a damaged record names a slot outside the ranking; its difficulty's first
+            // puzzle stands in rather than a puzzle number the loader does not have.
             std::printf("No puzzle for difficulty %d level %d\n", difficulty + 1, level + 1);
+            const int known = difficulty < 0 ? 1 : (difficulty > 4 ? 5 : difficulty + 1);
+            if (!TBengine.Px_SetPuzzle(known, 1, 100, 20, 0, m_puzzleNumber, rating)) m_puzzleNumber = 1;
         }
         m_settings.puzzleNumber = m_puzzleNumber;
         m_settings.genre = EPuzzleSetLevels;

@@ -935,6 +935,39 @@ TEST_F(PlayLoopTest, DemonstrationAndTutorialBoardsFitTheirArea) {
     }
 }
 
+// A slot that names no puzzle (a damaged record) must still give a board that can be drawn
+// and played, never a state the loader refused: the difficulty's first puzzle, or the first
+// of the demonstration or tutorial set.
+TEST_F(PlayLoopTest, ASlotWithoutAPuzzleStartsTheFirstPuzzleThere) {
+    LevelHost* host = createNode<LevelHost>();
+    host->m_board = Node::create();
+    host->addChild(host->m_board);
+    show(host);
+    struct Case {
+        LEVEL_TYPE type;
+        int level;
+    };
+    for (const Case c : {Case{LEVEL_NORMAL, 150}, Case{LEVEL_TUTORIAL, 40}, Case{LEVEL_DEMO, 99}}) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " level " << c.level);
+        Level level(host, host->m_board, 0, c.level, false, c.type);
+        int first = 1;
+        double rating = 0.0;
+        if (c.type == LEVEL_NORMAL) {
+            ASSERT_TRUE(TBengine.Px_SetPuzzle(1, 1, 100, 20, 0, first, rating));
+        }
+        EXPECT_EQ(level.m_settings.puzzleNumber, first);
+        EXPECT_GE(level.m_columns, 1);
+        EXPECT_LE(level.m_columns, Level::kMaxBoardCells);
+        EXPECT_GE(level.m_rows, 1);
+        EXPECT_LE(level.m_rows, Level::kMaxBoardCells);
+        EXPECT_GT(live().m_shapeCount, 0);
+        EXPECT_LT(live().m_shapeCount, kShapeSlots);
+        if (c.type == LEVEL_NORMAL) {
+            EXPECT_EQ(level.m_puzzleNumber, first);
+        }
+    }
+}
+
 TEST_F(PlayLoopTest, LayoutFollowsTheScreenFormulas) {
     struct Case {
         int w, h;
