@@ -24,6 +24,7 @@ struct Trace {
     std::int64_t lastFrameStart = 0;
     int frames = 0;
     bool readyEnabled = false;
+    int menuFrame = 0;  // the frame that drew the main menu first
 };
 
 Trace s_trace;
@@ -63,13 +64,17 @@ void watch() {
             s_trace.readyEnabled = true;
             note("ready-enabled", presented);
         }
-        if (g_startMenu) {
-            // The press was taken in the previous frame, which also showed the menu first.
-            note("ready-pressed", s_trace.lastFrameStart);
-            note("menu-frame", presented);
+        if (s_trace.menuFrame == s_trace.frames - 1) note("menu-frame", presented);
+        if (s_trace.menuFrame > 0 && s_trace.menuFrame < s_trace.frames - 1 && !Director::instance().isInTransition()) {
+            note("menu-settled", presented);
             stop();
             return;
         }
+    }
+    if (g_startMenu && s_trace.menuFrame == 0) {
+        // The press arrived with the input before this frame, which draws the menu first.
+        s_trace.menuFrame = s_trace.frames;
+        note("ready-pressed", now);
     }
     s_trace.lastFrameStart = now;
 }

@@ -94,6 +94,7 @@ struct Run {
     double firstFrameMs = 0;
     double readyMs = 0;
     double menuMs = 0;
+    double settledMs = 0;
     double peakMB = 0;
     bool highArt = false;
 };
@@ -165,7 +166,7 @@ std::optional<Run> runOnce(const Options& options, const std::string& display, c
         if (runQuietly(click) != 0) sleepMs(20);
         if (waitFor(trace, "menu-frame", pid)) break;
     }
-    const bool reached = readTrace(trace).count("menu-frame") != 0;
+    const bool reached = waitFor(trace, "menu-settled", pid);
     kill(pid, SIGTERM);
     int status = 0;
     rusage usage{};
@@ -181,6 +182,7 @@ std::optional<Run> runOnce(const Options& options, const std::string& display, c
     run.firstFrameMs = static_cast<double>(events.at("first-frame") - start) / 1e6;
     run.readyMs = static_cast<double>(events.at("ready-enabled") - start) / 1e6;
     run.menuMs = static_cast<double>(events.at("menu-frame") - events.at("ready-pressed")) / 1e6;
+    run.settledMs = static_cast<double>(events.at("menu-settled") - events.at("ready-pressed")) / 1e6;
     run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.highArt = events.count("art-high") != 0;
     return run;
@@ -214,7 +216,7 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 void report(const char* what, double value, double target, const char* unit) {
-    std::printf("  %-44s %8.1f %s   (target %.0f %s: %s)\n", what, value, unit, target, unit,
+    std::printf("  %-50s %8.1f %s   (target %.0f %s: %s)\n", what, value, unit, target, unit,
                 value <= target ? "met" : "MISSED");
 }
 
@@ -238,18 +240,20 @@ int main(int argc, char** argv) {
     }
     char pattern[] = "/tmp/tacklo-startup-XXXXXX";
     const fs::path work = mkdtemp(pattern);
-    std::vector<double> launch, globals, first, ready, menu, memory;
+    std::vector<double> launch, globals, first, ready, menu, settled, memory;
     bool highArt = true;
     for (int i = 0; i < options.runs; ++i) {
         const std::optional<Run> run = runOnce(options, display.name(), work);
         if (!run) return 1;
-        std::printf("run %d: first frame %.1f ms, button usable %.1f ms, menu %.1f ms after the press, peak %.1f MB\n",
-                    i + 1, run->firstFrameMs, run->readyMs, run->menuMs, run->peakMB);
+        std::printf("run %d: first frame %.1f ms, button usable %.1f ms, menu %.1f ms (%.1f ms slid in) after the "
+                    "press, peak %.1f MB\n",
+                    i + 1, run->firstFrameMs, run->readyMs, run->menuMs, run->settledMs, run->peakMB);
         launch.push_back(run->launchMs);
         globals.push_back(run->globalsMs);
         first.push_back(run->firstFrameMs);
         ready.push_back(run->readyMs);
         menu.push_back(run->menuMs);
+        settled.push_back(run->settledMs);
         memory.push_back(run->peakMB);
         highArt = highArt && run->highArt;
     }
@@ -258,10 +262,11 @@ int main(int argc, char** argv) {
                 options.runs, options.width, options.height,
                 options.glFramebuffer ? " on a GL-backed window surface" : "", highArt ? "high" : "LOW");
     report("process start to first frame presented", median(first), kFirstFrameTarget, "ms");
-    std::printf("    %-42s %8.1f ms\n", "of which: until the launch callback", median(launch));
-    std::printf("    %-42s %8.1f ms\n", "of which: the global objects and sheets", median(globals) - median(launch));
+    std::printf("    %-48s %8.1f ms\n", "of which: until the launch callback", median(launch));
+    std::printf("    %-48s %8.1f ms\n", "of which: the global objects and sheets", median(globals) - median(launch));
     report("process start to the splash's button usable", median(ready), kReadyTarget, "ms");
     report("press to the main menu's first frame", median(menu), kMenuTarget, "ms");
+    report("press to the menu's first frame after its slide-in", median(settled), kMenuTarget, "ms");
     report("peak resident memory", median(memory), kMemoryTargetMB, "MB");
     return 0;
 }
