@@ -15,7 +15,10 @@
 #include "progress/State.h"
 #include "screens/CreditsMenu.h"
 #include "screens/DiffMenu.h"
+#include "screens/OptionsMenu.h"
 #include "screens/ShopMenu.h"
+#include "screens/TrophyMenu.h"
+#include "screens/TutorialMenu.h"
 #include "ui/Megaphone.h"
 #include "ui/TButton.h"
 #include "ui/TSprite.h"
@@ -348,16 +351,13 @@ void HelloWorld::shopCallback(Ref*) {
 }
 
 void HelloWorld::tutorialCallback(Ref*) {
-    // The tutorial screen is not part of this build yet: the tap is heard and nothing opens, so
-    // the menu must not go to sleep waiting for a screen that never closes.
-    clickSound();
-    g_megaphone->clean();
+    openFromButton();
+    Director::instance().pushScene(TutorialMenu::createScene());
 }
 
 void HelloWorld::optionsCallback(Ref*) {
-    // The options screen is not part of this build yet; see tutorialCallback.
-    clickSound();
-    g_megaphone->clean();
+    openFromButton();
+    Director::instance().pushScene(OptionsMenu::createScene());
 }
 
 void HelloWorld::creditsCallback(Ref*) {
@@ -429,7 +429,7 @@ void HelloWorld::checkTrophyTap() {
     const float x = static_cast<float>(m_touchX);
     const float y = static_cast<float>(m_touchY);
     if (m_trophyLeft < x && x < m_trophyRight && m_trophyBottom < y && y < m_trophyTop) {
-        // The trophy screen is not part of this build yet; the strip opens it once it is.
-        clickSound();
+        m_busy = true;
+        Director::instance().pushScene(TransitionSlideInR::create(kTransition, TrophyMenu::createScene()));
     }
 }

@@ -101,6 +101,51 @@ TEST_F(HelloWorldTest, ReturningRebuildsTheStripWithoutAddingHelpIconsAndWakesLa
     EXPECT_FALSE(menu->m_busy);
 }
 
+TEST_F(HelloWorldTest, TheTrophyStripOpensOnAReleaseInsideItWhereverTheTouchWentDown) {
+    HelloWorld* menu = openMenu();
+    const Vec2 inside{0.5f * (menu->m_trophyLeft + menu->m_trophyRight),
+                      0.5f * (menu->m_trophyTop + menu->m_trophyBottom)};
+    const Vec2 outside{inside.x, inside.y + 300.0f};
+    const std::size_t base = stackSize();
+    struct Case {
+        const char* what;
+        Vec2 down, up;
+        bool opens;
+    } cases[] = {{"down inside, released outside", inside, outside, false},
+                 {"down outside, released inside", outside, inside, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless().touchBegan(c.down);
+        step(2);
+        headless().touchMoved(c.up);
+        step(2);
+        headless().touchEnded(c.up);
+        step();
+        EXPECT_EQ(settle(base + 1), c.opens);
+        EXPECT_EQ(menu->m_busy, c.opens);
+    }
+    // The trophy screen closes back to the menu, which wakes again.
+    headless().pressKey(KeyCode::KEY_BACK);
+    ASSERT_TRUE(settle(base));
+    step(20);
+    EXPECT_FALSE(menu->m_busy);
+}
+
+TEST_F(HelloWorldTest, EachButtonOpensItsScreenOverTheMenu) {
+    const char* const buttons[] = {"tutorial", "options", "buy"};
+    for (const char* name : buttons) {
+        SCOPED_TRACE(name);
+        restartMenus(720, 1280);
+        HelloWorld* menu = openMenu();
+        const std::size_t base = stackSize();
+        Node* button = menu->m_menu->getChildByName(name);
+        ASSERT_NE(button, nullptr);
+        tapNode(button);
+        EXPECT_TRUE(settle(base + 1));
+        EXPECT_TRUE(menu->m_busy) << "asleep under the screen it opened";
+    }
+}
+
 TEST_F(HelloWorldTest, TheDemoBoardPlaysAndSurvivesATurn) {
     HelloWorld* menu = openMenu();
     ASSERT_NE(menu->m_demoLevel, nullptr);

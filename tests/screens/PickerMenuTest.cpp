@@ -122,7 +122,9 @@ TEST_F(PickerMenuTest, OpensOnTheRowOfTheLastPlayedPuzzleAndItGlows) {
         const float extent = picker->m_spring->m_extent;
         const float expected = std::max(-1.4f * u * static_cast<float>(c.row), h - extent);
         EXPECT_FLOAT_EQ(picker->m_spring->m_position, expected);
-        if (expected > h - extent) EXPECT_NEAR(glowing->getPositionY(), h - 1.2f * u, 0.01f);
+        if (expected > h - extent) {
+            EXPECT_NEAR(glowing->getPositionY(), h - 1.2f * u, 0.01f);
+        }
         Director::instance().popScene();
         step(2);
     }
