@@ -19,6 +19,7 @@
 #include "ui/VantleText.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -32,20 +33,27 @@ constexpr float kLogoTopGap = 10.0f;
 constexpr float kLogoBottomGap = 0.02f;
 constexpr float kLogoZ = 2.0f;
 constexpr int kButtonZ = 1;
-// The column spans this share of the height from a top margin of kColumnMargin; taller
-// buttons get more of it, up to kMaxColumnShare, so that six of them never touch.
+// The column lies in the band from just above the back button up to this share of the height
+// (the logo takes the rest); it spans at least kColumnShare of the height, more when taller
+// buttons need it, and the buttons are made smaller when six of them would not fit the band.
 constexpr float kColumnShare = 0.6f;
-constexpr float kMaxColumnShare = 0.72f;
-constexpr float kColumnMargin = 0.05f;
-constexpr float kColumnRoom = 1.12f;
+constexpr float kBandTop = 0.8f;
+constexpr float kBandGap = 0.015f;
+constexpr float kColumnRoom = 1.15f;
 constexpr float kButtonCount = 6.0f;
+// Buttons whose frame has an icon at its left: their caption is moved right, clear of it.
+constexpr float kIconCaptionShift = 0.07f;
 
-// The global button scale, unless six buttons of that height would not fit the longest column
-// apart: on a very wide screen the buttons, sized by the width, would touch.
-float fittedScale(float buttonHeight) {
-    if (buttonHeight <= 0.0f) return buttonScale();
-    const float fit = kMaxColumnShare * g_system->renderHeight() / (kColumnRoom * kButtonCount * buttonHeight);
-    return std::min(buttonScale(), fit);
+float captionShift(const char* frame) {
+    return std::string(frame) == kPlainFrame ? 0.0f : kIconCaptionShift;
+}
+
+// Where TButton puts a caption shifted by `shift` button widths.
+void placeCaption(TButton* button, float shift) {
+    Node* caption = button->getChildByName(TButton::kCaptionName);
+    if (!caption) return;
+    const float w = button->getNormalImage()->getContentSize().width;
+    caption->setPositionX(0.5f * w + shift * w + 2.0f);
 }
 
 void clickSound() {
@@ -117,7 +125,8 @@ bool OptionsMenu::init() {
 
 void OptionsMenu::render() {
     oneTileBackground(g_state->giveBackdropName());
-    renderQVRLogo(false);
+    // The small maker's logo in portrait too: the large one would run into the back button.
+    renderQVRLogo(true);
     addBackButton();
     if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
 
@@ -132,7 +141,10 @@ void OptionsMenu::render() {
     // Without a consent platform the button is hidden but keeps its place in the column.
     if (m_adButton) m_adButton->setVisible(g_system->isCMPAvailable());
 
-    computeRelatives(m_menu, true, columnShare(), kColumnMargin, true);
+    const float h = g_system->renderHeight();
+    // computeRelatives centres the block on half the height less the margin: the band's middle.
+    const float margin = 0.5f - 0.5f * (bandBottom() + bandTop()) / h;
+    computeRelatives(m_menu, true, columnShare(), margin, true);
     addLogo();
 }
 
@@ -153,7 +165,7 @@ void OptionsMenu::addLogo() {
 }
 
 TButton* OptionsMenu::addOptionButton(const char* frame, const char* key, void (OptionsMenu::*callback)(Ref*)) {
-    TButton* button = TButton::create(frame, key, false, 0.0f, false, false);
+    TButton* button = TButton::create(frame, key, false, captionShift(frame), false, false);
     if (!button) return nullptr;
     button->setScale(fittedScale(button->getContentSize().height));
     button->setAnchorPoint({0.5f, 0.5f});
@@ -169,6 +181,23 @@ void OptionsMenu::addVoiceButton() {
     if (m_voiceButton) m_voiceButton->m_value = index;
 }
 
+float OptionsMenu::bandBottom() const {
+    const float h = g_system->renderHeight();
+    if (!m_backButton) return kBandGap * h;
+    return m_backButton->getPositionY() + 0.5f * m_backButton->getScaleY() * m_backButton->getContentSize().height +
+           kBandGap * h;
+}
+
+float OptionsMenu::bandTop() const {
+    return kBandTop * g_system->renderHeight();
+}
+
+float OptionsMenu::fittedScale(float buttonHeight) const {
+    if (buttonHeight <= 0.0f) return buttonScale();
+    const float fit = (bandTop() - bandBottom()) / (kColumnRoom * kButtonCount * buttonHeight);
+    return std::min(buttonScale(), fit);
+}
+
 float OptionsMenu::shownButtonHeight() const {
     const TButton* button = m_musicButton ? m_musicButton : m_backgroundButton;
     if (!button) return 0.0f;
@@ -178,8 +207,9 @@ float OptionsMenu::shownButtonHeight() const {
 float OptionsMenu::columnShare() const {
     // The layout spaces the buttons by their unscaled height; scaled up for a wide screen, six of
     // them need more than the usual share of the height.
-    const float needed = kColumnRoom * kButtonCount * shownButtonHeight() / g_system->renderHeight();
-    return std::clamp(needed, kColumnShare, kMaxColumnShare);
+    const float h = g_system->renderHeight();
+    const float needed = kColumnRoom * kButtonCount * shownButtonHeight() / h;
+    return std::min(std::max(needed, kColumnShare), (bandTop() - bandBottom()) / h);
 }
 
 float OptionsMenu::columnTop() const {
@@ -242,6 +272,7 @@ void OptionsMenu::showVoice(int index) {
     m_voiceButton->changeNormalSprite(voiceFrame(index));
     m_voiceButton->setZOrder(kButtonZ);
     setCaption(m_voiceButton, voiceKey(index));
+    placeCaption(m_voiceButton, captionShift(voiceFrame(index)));
 }
 
 void OptionsMenu::creaturesCallback(Ref*) {

@@ -51,6 +51,10 @@ private:
     void addLogo();
     [[nodiscard]] TButton* addOptionButton(const char* frame, const char* key, void (OptionsMenu::*callback)(Ref*));
     void addVoiceButton();
+    // The band the column is laid out in, between the back button and the logo.
+    [[nodiscard]] float bandBottom() const;
+    [[nodiscard]] float bandTop() const;
+    [[nodiscard]] float fittedScale(float buttonHeight) const;
     [[nodiscard]] float shownButtonHeight() const;
     [[nodiscard]] float columnShare() const;
     // The top edge of the first button as laid out.
