@@ -312,88 +312,142 @@ void waitForLift(Level& level) {
     if (level.m_uiMode == MODE_IDLE) level.m_uiMode = MODE_WAIT_RELEASE;
 }
 
+// Where a finger is: world position and, on the board, its cell (1-based).
+struct TapPoint {
+    float x;
+    float y;
+    bool onBoard;
+    int column;
+    int row;
+};
+
+TapPoint tapPoint(const Level& level) {
+    const float x = static_cast<float>(level.m_layer->m_touchX);
+    const float y = static_cast<float>(level.m_layer->m_touchY);
+    const float S = level.m_cellSize;
+    const bool onBoard = level.m_boardLeft < x && x < level.m_boardLeft + static_cast<float>(level.m_columns) * S &&
+                         level.m_boardTop - static_cast<float>(level.m_rows) * S < y && y < level.m_boardTop;
+    if (!onBoard) return {x, y, false, 0, 0};
+    return {x, y, true, static_cast<int>(std::trunc(x - level.m_boardLeft) / S) + 1,
+            static_cast<int>(std::trunc(level.m_boardTop - y) / S) + 1};
+}
+
+// The butterfly: a flying one explains itself once; a landed one is caught on its cell and
+// scared off by a tap anywhere else on the board. True when the tap was used up.
+bool tapButterfly(Level& level, const TapPoint& p) {
+    ButterflyRecord& b = level.m_butter;
+    const float S = level.m_cellSize;
+    if (!b.active) return false;
+    if (b.state == 1) {
+        const float fromTop = g_system->originY() + g_system->renderHeight() - p.y;
+        const bool onIt = p.x > b.x - 0.5f * S && p.x < b.x + S && fromTop > b.y - 0.5f * S && fromTop < b.y + S;
+        if (!onIt || b.alertShown || level.m_autoPlay) return false;
+        b.alertShown = true;
+        g_audio->playSFX(kEekSound);
+        waitForLift(level);
+        g_megaphone->infoAlert(INFO_CATCH_BUTTERFLY, true);
+        return true;
+    }
+    if (b.state != 2 || !p.onBoard) return false;
+    if (p.column != b.landColumn || p.row != b.landRow) {
+        level.butterEscape();
+        return false;
+    }
+    g_audio->playSFX(kWandSound);
+    if (level.m_type != LEVEL_TUTORIAL) g_megaphone->infoAlert(INFO_BUY_WITH_CREDITS, true);
+    if (rewards(level)) {
+        g_state->m_creaturesFound += 1;
+        level.m_caughtMask |= kFoundButterfly;
+        level.m_creditsEarned += kButterflyCredits;
+        level.initFloater(b.x, g_system->originY() + g_system->renderHeight() - b.y + 0.5f * S, kTextButterflyCredits);
+    }
+    b.state = 3;
+    b.alpha = 1.0f;
+    return true;
+}
+
+// The collected gem at its spot explains that it is paid with the finished puzzle.
+bool tapCollectedGem(Level& level, const TapPoint& p) {
+    const float half = 0.5f * level.m_cellSize;
+    if (!level.m_gem.collected || std::fabs(p.x - level.m_gemSpotX) >= half || std::fabs(p.y - level.m_gemSpotY) >= half)
+        return false;
+    if (level.m_uiMode == MODE_IDLE) {
+        g_megaphone->infoAlert(INFO_GEM_CREDITS, false);
+        waitForLift(level);
+    }
+    return true;
+}
+
+// The hidden gem, uncovered: collected once, when the tap starts its flight. The finger may
+// stay down for the whole flight, which must not pay it again.
+bool tapGem(Level& level, const TapPoint& p) {
+    GemRecord& gem = level.m_gem;
+    if (!gem.present || gem.collected || gem.flying || gem.inCreature || p.column != gem.column || p.row != gem.row)
+        return false;
+    g_audio->playSFX(kWandSound);
+    gem.flying = true;
+    gem.spin = 45.0f;
+    gem.flightFactor = 1.0f;
+    gem.flightX = 0.0f;
+    gem.flightY = 0.0f;
+    if (rewards(level)) {
+        g_megaphone->infoAlert(INFO_EXCHANGE_GEMS, true);
+        g_state->m_gemsFound += 1;
+        g_state->RegisterAchievement(kAchievementGem, 100);
+    }
+    level.m_creditsEarned += gemCredits(gem.kind);
+    level.initFloater(level.m_gemX, level.m_gemY + 0.8f * level.m_cellSize, gemFloaterText(gem.kind));
+    waitForLift(level);
+    return true;
+}
+
+struct Catch {
+    CreatureRecord& creature;
+    bool catchable;
+    int caughtState;
+    int found;
+    int achievement;
+    int text;
+};
+
+// A creature in a state where it can be caught, on the tapped cell: its credit, counted in the
+// level only (the level end screen marks it found), and a gem it hid comes out where it was.
+bool tapCreature(Level& level, const TapPoint& p, const Catch& c) {
+    CreatureRecord& creature = c.creature;
+    if (!creature.active || !creature.visible || !c.catchable || creature.column != p.column || creature.row != p.row)
+        return false;
+    g_audio->playSFX(kWandSound);
+    if (rewards(level)) {
+        g_state->m_creaturesFound += 1;
+        g_state->RegisterAchievement(c.achievement, 100);
+        level.m_caughtMask |= c.found;
+        level.m_creditsEarned += kCreatureCredits;
+        level.initFloater(level.m_boardLeft + (static_cast<float>(p.column) - 0.5f) * level.m_cellSize,
+                          level.m_boardTop - (static_cast<float>(p.row) - 0.5f) * level.m_cellSize, c.text);
+    }
+    creature.state = c.caughtState;
+    creature.alpha = 1.0f;
+    GemRecord& gem = level.m_gem;
+    if (gem.inCreature) {
+        gem.inCreature = false;
+        gem.present = true;
+        gem.column = p.column;
+        gem.row = p.row;
+        gem.spin = 90.0f;
+    }
+    waitForLift(level);
+    return true;
+}
+
 }  // namespace
 
 void Level::serviceItemTaps() {
     if (m_uiMode != MODE_IDLE && m_uiMode != MODE_AUTO_NEXT && m_uiMode != MODE_AUTO_SLIDE) return;
-    if (!m_layer || m_layer->m_presses[0] == 0) return;
-    const float x = static_cast<float>(m_layer->m_touchX);
-    const float y = static_cast<float>(m_layer->m_touchY);
-    const float S = m_cellSize;
-    if (S <= 0.0f) return;
-
-    // The butterfly, flying anywhere on the screen or landed on its cell.
-    const bool onBoard = m_boardLeft < x && x < m_boardLeft + static_cast<float>(m_columns) * S &&
-                         m_boardTop - static_cast<float>(m_rows) * S < y && y < m_boardTop;
-    const int column = onBoard ? static_cast<int>(std::trunc(x - m_boardLeft) / S) + 1 : 0;
-    const int row = onBoard ? static_cast<int>(std::trunc(m_boardTop - y) / S) + 1 : 0;
-    if (m_butter.active && m_butter.state == 1) {
-        const float fromTop = g_system->originY() + g_system->renderHeight() - y;
-        const bool onIt = x > m_butter.x - 0.5f * S && x < m_butter.x + S && fromTop > m_butter.y - 0.5f * S &&
-                          fromTop < m_butter.y + S;
-        if (onIt && !m_butter.alertShown && !m_autoPlay) {
-            m_butter.alertShown = true;
-            g_audio->playSFX(kEekSound);
-            waitForLift(*this);
-            g_megaphone->infoAlert(INFO_CATCH_BUTTERFLY, true);
-            return;
-        }
-    } else if (m_butter.active && m_butter.state == 2 && onBoard) {
-        if (column == m_butter.landColumn && row == m_butter.landRow) {
-            g_audio->playSFX(kWandSound);
-            if (m_type != LEVEL_TUTORIAL) g_megaphone->infoAlert(INFO_BUY_WITH_CREDITS, true);
-            if (rewards(*this)) {
-                g_state->m_creaturesFound += 1;
-                m_caughtMask |= kFoundButterfly;
-                m_creditsEarned += kButterflyCredits;
-                initFloater(m_butter.x, g_system->originY() + g_system->renderHeight() - m_butter.y + 0.5f * S,
-                            kTextButterflyCredits);
-            }
-            m_butter.state = 3;
-            m_butter.alpha = 1.0f;
-            return;
-        }
-        butterEscape();
-    }
-
-    // The collected gem at its spot.
-    if (m_gem.collected && std::fabs(x - m_gemSpotX) < 0.5f * S && std::fabs(y - m_gemSpotY) < 0.5f * S) {
-        if (m_uiMode == MODE_IDLE) {
-            g_megaphone->infoAlert(INFO_GEM_CREDITS, false);
-            waitForLift(*this);
-        }
-        return;
-    }
-    if (!onBoard || covered(*this, column, row)) return;
-
-    // The hidden gem: collected once, when the tap starts its flight.
-    if (m_gem.present && !m_gem.collected && !m_gem.flying && !m_gem.inCreature && column == m_gem.column &&
-        row == m_gem.row) {
-        g_audio->playSFX(kWandSound);
-        m_gem.flying = true;
-        m_gem.spin = 45.0f;
-        m_gem.flightFactor = 1.0f;
-        m_gem.flightX = 0.0f;
-        m_gem.flightY = 0.0f;
-        if (rewards(*this)) {
-            g_megaphone->infoAlert(INFO_EXCHANGE_GEMS, true);
-            g_state->m_gemsFound += 1;
-            g_state->RegisterAchievement(kAchievementGem, 100);
-        }
-        m_creditsEarned += gemCredits(m_gem.kind);
-        initFloater(m_gemX, m_gemY + 0.8f * S, gemFloaterText(m_gem.kind));
-        waitForLift(*this);
-        return;
-    }
-
-    struct Catch {
-        CreatureRecord& creature;
-        bool catchable;
-        int caughtState;
-        int found;
-        int achievement;
-        int text;
-    };
+    if (!m_layer || m_layer->m_presses[0] == 0 || m_cellSize <= 0.0f) return;
+    const TapPoint p = tapPoint(*this);
+    if (tapButterfly(*this, p) || tapCollectedGem(*this, p)) return;
+    if (!p.onBoard || covered(*this, p.column, p.row)) return;
+    if (tapGem(*this, p)) return;
     const Catch catches[] = {
         {m_frog, m_frog.state == FROG_WAITING || m_frog.state == FROG_CROAKING, FROG_CAUGHT, kFoundFrog,
          kAchievementFrog, kTextFrogCredit},
@@ -402,29 +456,7 @@ void Level::serviceItemTaps() {
         {m_mole, m_mole.state == MOLE_POPPING, MOLE_CAUGHT, kFoundMole, kAchievementMole, kTextMoleCredit},
     };
     for (const Catch& c : catches) {
-        CreatureRecord& creature = c.creature;
-        if (!creature.active || !creature.visible || !c.catchable || creature.column != column || creature.row != row)
-            continue;
-        g_audio->playSFX(kWandSound);
-        if (rewards(*this)) {
-            g_state->m_creaturesFound += 1;
-            g_state->RegisterAchievement(c.achievement, 100);
-            m_caughtMask |= c.found;
-            m_creditsEarned += kCreatureCredits;
-            initFloater(m_boardLeft + (static_cast<float>(column) - 0.5f) * S,
-                        m_boardTop - (static_cast<float>(row) - 0.5f) * S, c.text);
-        }
-        creature.state = c.caughtState;
-        creature.alpha = 1.0f;
-        if (m_gem.inCreature) {
-            m_gem.inCreature = false;
-            m_gem.present = true;
-            m_gem.column = column;
-            m_gem.row = row;
-            m_gem.spin = 90.0f;
-        }
-        waitForLift(*this);
-        return;
+        if (tapCreature(*this, p, c)) return;
     }
 }
 
@@ -554,6 +586,64 @@ int turnDirection(int from, int to) {
 
 }  // namespace
 
+namespace {
+
+// Resting: after two seconds it looks for a covered neighbour, up, right, down, left, and
+// turns toward it; with none it stays hidden when covered or flies off.
+void ladybirdRests(Level& level, CreatureRecord& b, std::int32_t t) {
+    if (t - b.timer < kLadybirdRestMillis) return;
+    b.timer = t;
+    for (int heading = HEAD_UP; heading <= HEAD_LEFT; ++heading) {
+        int column = b.column;
+        int row = b.row;
+        stepNeighbour(heading, column, row);
+        if (column < 1 || column > level.m_columns || row < 1 || row > level.m_rows || !covered(level, column, row))
+            continue;
+        b.newHeading = heading;
+        b.turnLeft = heading == b.heading ? 0 : (heading + 2) % 4 == b.heading ? 180 : 90;
+        b.state = LADY_TURNING;
+        return;
+    }
+    b.state = covered(level, b.column, b.row) ? LADY_HIDDEN : LADY_FLYING;
+}
+
+void ladybirdTurns(CreatureRecord& b) {
+    if (b.turnLeft > 0) {
+        b.turnLeft -= kTurnStep;
+        b.rotation += static_cast<float>(kTurnStep * turnDirection(b.heading, b.newHeading));
+        return;
+    }
+    b.heading = b.newHeading;
+    b.walked = 0.0f;
+    b.rotation = static_cast<float>(90 * b.heading);
+    b.state = LADY_WALKING;
+}
+
+// Walking into the next cell; once there it hides when that cell is covered.
+void ladybirdWalks(Level& level, CreatureRecord& b, std::int32_t t) {
+    b.walked += kWalkStep;
+    if (b.walked < level.m_cellSize) return;
+    stepNeighbour(b.heading, b.column, b.row);
+    b.walked = 0.0f;
+    b.timer = t;
+    b.visible = !covered(level, b.column, b.row);
+    b.state = b.visible ? LADY_RESTING : LADY_HIDDEN;
+}
+
+// Flying off: climbing faster each frame, drifting and tilting with the drift, fading.
+void ladybirdFlies(CreatureRecord& b) {
+    b.climb += 2.0f;
+    b.y += b.climb;
+    const float sideways = static_cast<float>(3 - std::rand() % 6);
+    b.drift += sideways;
+    const float tilt = sideways > 0.0f ? 2.0f : sideways < 0.0f ? -2.0f : 0.0f;
+    b.rotation = std::fmax(-15.0f, std::fmin(15.0f, b.rotation + tilt));
+    b.alpha -= 0.005f;
+    if (b.alpha <= 0.0f) b.state = LADY_GONE;
+}
+
+}  // namespace
+
 void Level::doAndRenderLadybird(float, float) {
     CreatureRecord& b = m_ladybird;
     const std::int32_t t = now();
@@ -564,57 +654,19 @@ void Level::doAndRenderLadybird(float, float) {
         if (b.sprite) b.sprite->setVisible(false);
         return;
     case LADY_RESTING:
-        if (t - b.timer >= kLadybirdRestMillis) {
-            bool found = false;
-            for (int heading = HEAD_UP; heading <= HEAD_LEFT && !found; ++heading) {
-                int column = b.column;
-                int row = b.row;
-                stepNeighbour(heading, column, row);
-                if (column < 1 || column > m_columns || row < 1 || row > m_rows || !covered(*this, column, row)) continue;
-                found = true;
-                b.newHeading = heading;
-                b.turnLeft = heading == b.heading ? 0 : (heading + 2) % 4 == b.heading ? 180 : 90;
-                b.state = LADY_TURNING;
-            }
-            if (!found) b.state = covered(*this, b.column, b.row) ? LADY_HIDDEN : LADY_FLYING;
-            b.timer = t;
-        }
+        ladybirdRests(*this, b, t);
         break;
     case LADY_TURNING:
         frame = (t / kWalkFrameMillis) % 2 + 1;
-        if (b.turnLeft > 0) {
-            b.turnLeft -= kTurnStep;
-            b.rotation += static_cast<float>(kTurnStep * turnDirection(b.heading, b.newHeading));
-        } else {
-            b.heading = b.newHeading;
-            b.walked = 0.0f;
-            b.rotation = static_cast<float>(90 * b.heading);
-            b.state = LADY_WALKING;
-        }
+        ladybirdTurns(b);
         break;
     case LADY_WALKING:
         frame = (t / kWalkFrameMillis) % 2 + 1;
-        b.walked += kWalkStep;
-        if (b.walked >= m_cellSize) {
-            stepNeighbour(b.heading, b.column, b.row);
-            b.walked = 0.0f;
-            b.timer = t;
-            b.visible = !covered(*this, b.column, b.row);
-            b.state = b.visible ? LADY_RESTING : LADY_HIDDEN;
-        }
+        ladybirdWalks(*this, b, t);
         break;
     case LADY_FLYING:
         frame = (t / kFlyFrameMillis) % 2 + 4;
-        b.climb += 2.0f;
-        b.y += b.climb;
-        {
-            const float sideways = static_cast<float>(3 - std::rand() % 6);
-            b.drift += sideways;
-            const float tilt = sideways > 0.0f ? 2.0f : sideways < 0.0f ? -2.0f : 0.0f;
-            b.rotation = std::fmax(-15.0f, std::fmin(15.0f, b.rotation + tilt));
-        }
-        b.alpha -= 0.005f;
-        if (b.alpha <= 0.0f) b.state = LADY_GONE;
+        ladybirdFlies(b);
         break;
     case LADY_CAUGHT:
         if (fadeCaught(b)) b.state = LADY_GONE;
@@ -634,6 +686,7 @@ void Level::doAndRenderLadybird(float, float) {
     }
     x += b.x + b.drift;
     y += b.y;
+    // Off the screen above or below, it has gone.
     if (y <= -30.0f || y >= g_system->originY() + g_system->renderHeight() + 30.0f) b.state = LADY_GONE;
     if (b.state == LADY_GONE) {
         dropSprite(b.sprite);

@@ -13,6 +13,7 @@
 #include "ui/TSprite.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,65 @@ TEST_F(CreaturesTest, ATutorialStepEndsWithItsFind) {
         delete host->m_level;
         host->m_level = nullptr;
     }
+}
+
+// Left alone, each creature goes its way: the frog croaks and hops off the screen, the ladybird
+// walks under a neighbouring piece, the mole pops up and burrows to a covered cell.
+TEST_F(CreaturesTest, UncaughtCreaturesGoTheirWay) {
+    const int level = findLevel(0, [](const CGameState& s) { return s.m_targetMoveCount >= 4; });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    Level& l = *g_level;
+    // A free cell with a covered neighbour.
+    int column = 0;
+    int row = 0;
+    for (int c = 1; c <= l.m_columns && column == 0; ++c) {
+        for (int r = 1; r <= l.m_rows && column == 0; ++r) {
+            const bool neighbour = (r > 1 && l.cellXY(c, r - 1)) || (c < l.m_columns && l.cellXY(c + 1, r)) ||
+                                   (r < l.m_rows && l.cellXY(c, r + 1)) || (c > 1 && l.cellXY(c - 1, r));
+            if (l.cellXY(c, r) == 0 && neighbour) {
+                column = c;
+                row = r;
+            }
+        }
+    }
+    ASSERT_NE(column, 0);
+
+    l.initCreature(column, row, GEM_FROG);
+    step(2);
+    EXPECT_TRUE(l.m_frog.visible);
+    EXPECT_EQ(l.m_frog.state, 2);
+    bool hopped = false;
+    for (int i = 0; i < 60 * 5 && l.m_frog.active; ++i) {
+        step();
+        hopped = hopped || l.m_frog.state == 3;
+    }
+    EXPECT_TRUE(hopped);
+    EXPECT_FALSE(l.m_frog.active);
+    EXPECT_EQ(l.m_frog.sprite, nullptr);
+
+    l.initCreature(column, row, GEM_LADYBIRD);
+    step(2);
+    ASSERT_TRUE(l.m_ladybird.visible);
+    for (int i = 0; i < 60 * 5 && l.m_ladybird.state != 1; ++i) step();
+    EXPECT_EQ(l.m_ladybird.state, 1);
+    EXPECT_FALSE(l.m_ladybird.visible);
+    EXPECT_NE(l.cellXY(l.m_ladybird.column, l.m_ladybird.row), 0);
+    EXPECT_EQ(std::abs(l.m_ladybird.column - column) + std::abs(l.m_ladybird.row - row), 1);
+
+    l.initCreature(column, row, GEM_MOLE);
+    step(2);
+    ASSERT_TRUE(l.m_mole.visible);
+    bool popped = false;
+    for (int i = 0; i < 60 * 5 && !(popped && l.m_mole.state == 0); ++i) {
+        step();
+        popped = popped || l.m_mole.state == 1;
+    }
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(l.m_mole.state, 0);
+    EXPECT_TRUE(l.m_mole.active);
+    EXPECT_NE(l.cellXY(l.m_mole.column, l.m_mole.row), 0);
+    EXPECT_EQ(l.creaturesFoundMask(), 0);
 }
 
 TEST_F(CreaturesTest, WithCreaturesSwitchedOffOnlyThePuzzlesOwnGemIsPlaced) {
