@@ -363,7 +363,6 @@ private:
     void showJoinMarkers();
     void stepRipples();
     Sprite* nextOverlay(SpriteFrame* frame);
-    void hideUnusedOverlays(int previouslyShown);
 
     // Play loop steps.
     void runMode();
@@ -405,6 +404,7 @@ private:
     [[nodiscard]] bool touchCell(int& column, int& row) const;
     [[nodiscard]] int dragLimit(int direction);
     [[nodiscard]] TShapeLocation shapeAt(int index) const;
+    // What playLevel reports for this frame, set by the step of the mode.
     int m_returnValue = 0;
 };
 
