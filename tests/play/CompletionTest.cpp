@@ -140,13 +140,17 @@ TEST_F(CompletionTest, ABombSaysNothingAndSetsTheMovesToTheTarget) {
     ASSERT_NE(startPuzzle(0, level), nullptr);
     playMoves(firstSolution(), 0, 1);
     g_state->m_bombs = 1;
-    (void)takeEffects();
+    headless().audio()->clear();
     press(g_level->m_btnBomb);
     EXPECT_EQ(g_level->m_uiMode, MODE_BOMB_WAIT);
-    const std::vector<std::string> effects = takeEffects();
-    EXPECT_NE(std::find_if(effects.begin(), effects.end(),
-                           [](const std::string& f) { return f.find("bomb") != std::string::npos; }),
-              effects.end());
+    // Completion stops the effects that are playing; the bang must come after that, not be cut.
+    const std::vector<AudioCall> calls = headless().audio()->calls();
+    const auto bang = std::find_if(calls.begin(), calls.end(), [](const AudioCall& c) {
+        return c.kind == AudioCall::Kind::PlayEffect && c.file.find("bomb") != std::string::npos;
+    });
+    ASSERT_NE(bang, calls.end());
+    EXPECT_TRUE(std::none_of(bang, calls.end(),
+                             [](const AudioCall& c) { return c.kind == AudioCall::Kind::StopAllEffects; }));
     ASSERT_TRUE(stepUntilMode(MODE_STOPPED, 600));
     EXPECT_TRUE(takeVoices().empty());
     EXPECT_EQ(g_level->m_moves, g_level->m_targetMoves);
