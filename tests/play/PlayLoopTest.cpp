@@ -643,9 +643,28 @@ TEST_F(PlayLoopTest, ABonusPuzzleKeepsItsBonusCategory) {
     EXPECT_TRUE(g_level->m_bonus);
     EXPECT_EQ(g_level->m_levelInfo->category, 5);
     EXPECT_EQ(g_state->m_inLevel, 1);
+    // A bonus puzzle's target piece has pictures of its own.
+    const auto targetFrames = [] {
+        std::vector<std::string> names;
+        const CGameState& state = live();
+        for (int i = 1; i <= state.m_shapeCount; ++i) {
+            if (state.m_shapes[i].m_key != 1) continue;
+            for (const Sprite* sprite : g_level->m_pieceSprites[i]) {
+                if (sprite) names.push_back(sprite->getName());
+            }
+        }
+        return names;
+    };
+    ASSERT_EQ(targetFrames().size(), 4u);
+    for (const std::string& name : targetFrames()) EXPECT_NE(name.find("-MAIN8"), std::string::npos) << name;
     playScreen(720, 1280);
     ASSERT_NE(startPuzzle(2, 0, false), nullptr);
     EXPECT_EQ(g_level->m_levelInfo->category, 2);
+    ASSERT_EQ(targetFrames().size(), 4u);
+    for (const std::string& name : targetFrames()) {
+        EXPECT_NE(name.find("-MAIN"), std::string::npos) << name;
+        EXPECT_EQ(name.find("-MAIN8"), std::string::npos) << name;
+    }
 }
 
 TEST_F(PlayLoopTest, TheFirstFrameShowsEveryPieceInItsColour) {
