@@ -603,6 +603,34 @@ TEST_F(PlayLoopTest, TheDemoBadgeCellOpensTheSocialPageAndOtherTapsAreIgnored) {
     step();
 }
 
+TEST_F(PlayLoopTest, ASolvedTutorialStepSlidesOutAndReportsTheEnd) {
+    LevelHost* host = createNode<LevelHost>();
+    host->m_board = Node::create();
+    host->addChild(host->m_board);
+    show(host);
+    host->m_level = new Level(host, host->m_board, 0, 0, false, LEVEL_TUTORIAL);
+    // The fixture's finger finds the board through g_level; the host owns the level.
+    g_level = host->m_level;
+    host->scheduleUpdate();
+    ASSERT_TRUE(stepUntilMode(MODE_IDLE, 300));
+    const int length = live().m_solutionLength[0];
+    ASSERT_GT(length, 0);
+    std::vector<CGameSpecificMove> moves(live().m_solutions[0], live().m_solutions[0] + length);
+    for (const CGameSpecificMove& move : moves) {
+        ASSERT_EQ(g_level->m_uiMode, MODE_IDLE);
+        dragGroup(move.m_key, move.m_delta, 1);
+    }
+    bool sawExit = false;
+    for (int i = 0; i < 600 && !host->m_finished; ++i) {
+        if (host->m_level) sawExit = sawExit || host->m_level->m_uiMode == MODE_OUT_AND_END;
+        step();
+    }
+    g_level = nullptr;
+    EXPECT_TRUE(sawExit);
+    EXPECT_TRUE(host->m_finished);
+    EXPECT_EQ(host->m_level, nullptr);
+}
+
 TEST_F(PlayLoopTest, ASolutionViewPlaysToTheEndThenLeaves) {
     ASSERT_NE(startPuzzle(0, 3), nullptr);
     const int puzzle = g_level->m_puzzleNumber;
