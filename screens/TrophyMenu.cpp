@@ -35,6 +35,8 @@ constexpr float kTrophyRowShare = 0.55f;
 constexpr float kCaptionShare = 0.09f;
 constexpr float kCaptionWidth = 0.9f;
 constexpr int kCaptionOutline = 1;
+// Left clear between a caption's box and the trophy below it, as a share of the row step.
+constexpr float kCaptionGap = 0.04f;
 // Kept clear above the back button and below the title, as a share of the height.
 constexpr float kBandGap = 0.015f;
 const Color4B kBlack{0, 0, 0, 255};
@@ -137,7 +139,7 @@ void TrophyMenu::addGrid() {
         } else {
             trophy->setOpacity(kFaintOpacity);
         }
-        addCaption(k, grid.columnStep, grid.rowStep - grid.trophySize);
+        addCaption(k, grid.columnStep, (1.0f - kCaptionGap) * grid.rowStep - grid.trophySize);
     }
 }
 
