@@ -7,6 +7,7 @@
 #include "app/System.h"
 #include "engine/TackloEngine.h"
 #include "progress/State.h"
+#include "ui/Megaphone.h"
 #include "play/PlayScene.h"
 #include "screens/EndMenu.h"
 #include "ui/TLayer.h"
@@ -336,6 +337,36 @@ TEST_F(CreaturesTest, UncaughtCreaturesGoTheirWay) {
     EXPECT_TRUE(l.m_mole.active);
     EXPECT_NE(l.cellXY(l.m_mole.column, l.m_mole.row), 0);
     EXPECT_EQ(l.creaturesFoundMask(), 0);
+}
+
+// A tap on the butterfly in flight tells, once per level, to catch it when it lands.
+TEST_F(CreaturesTest, TheFlyingButterflyExplainsItselfOnce) {
+    const int level = findLevel(0, [](const CGameState& s) { return s.m_targetMoveCount >= 4; });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    Level& l = *g_level;
+    l.resetButter(static_cast<TButterfly>(1));
+    ButterflyRecord& b = l.m_butter;
+    for (int i = 0; i < 60 && (b.state != 1 || b.y < 100.0f); ++i) step();
+    ASSERT_EQ(b.state, 1);
+    for (int tap = 0; tap < 2; ++tap) {
+        SCOPED_TRACE(tap == 0 ? "first tap" : "second tap");
+        b.landAfter = g_system->getMillis() + 100000;
+        g_megaphone->clean();
+        step();
+        (void)takeEffects();
+        m_finger = {b.x, g_system->originY() + g_system->renderHeight() - b.y};
+        headless().touchBegan(m_finger);
+        step();
+        EXPECT_EQ(b.alertShown, true);
+        EXPECT_EQ(g_megaphone->isPending(), tap == 0);
+        EXPECT_EQ(played(takeEffects(), "eek"), tap == 0);
+        if (tap == 0) EXPECT_EQ(l.m_uiMode, MODE_WAIT_RELEASE);
+        release();
+        step(3);
+        EXPECT_EQ(b.state, 1);
+        EXPECT_EQ(l.m_creditsEarned, 0);
+    }
 }
 
 TEST_F(CreaturesTest, WithCreaturesSwitchedOffOnlyThePuzzlesOwnGemIsPlaced) {
