@@ -162,8 +162,11 @@ TEST_F(PlaySceneTest, RestartAsksOnceAMoveWasMadeAndNotBefore) {
     EXPECT_NE(menuNode(), nullptr);
     step(kDarkeningFrames);
     ASSERT_NO_FATAL_FAILURE(tapAnswer("No"));
+    // The answer is given: a yes while the confirmation fades out counts for nothing.
+    ASSERT_NO_FATAL_FAILURE(tapAnswer("Yes"));
     step(kDarkeningFrames);
     EXPECT_EQ(menuNode(), nullptr);
+    EXPECT_NE(g_level->m_uiMode, MODE_RESET_OUT);
     EXPECT_EQ(live().m_historyPosition, 2) << "no keeps the moves";
     ASSERT_TRUE(stepUntilMode(MODE_IDLE));
 
