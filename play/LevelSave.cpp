@@ -84,7 +84,8 @@ InLevelRead keepAside(const std::string& path, const char* reason) {
     FileUtils& files = FileUtils::instance();
     std::string target = path + ".rejected";
     for (int n = 2; files.isFileExist(target) && n < 1000; ++n) target = path + ".rejected-" + std::to_string(n);
-    if (files.renameFile(path, target)) {
+    // Never over a copy kept earlier.
+    if (!files.isFileExist(target) && files.renameFile(path, target)) {
         std::printf("in-level: %s not restored (%s); the puzzle starts afresh and the file is kept as %s\n",
                     path.c_str(), reason, target.c_str());
     } else {
