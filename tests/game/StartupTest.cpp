@@ -5,6 +5,7 @@
 #include "app/Audio.h"
 #include "app/SoundOptions.h"
 #include "app/System.h"
+#include "platform/activity/DesktopActivity.h"
 #include "platform/activity/JavaCall.h"
 #include "platform/app/Director.h"
 #include "platform/app/GLView.h"
@@ -15,6 +16,7 @@
 #include "progress/State.h"
 #include "screens/HelloWorld.h"
 #include "screens/SplashMenu.h"
+#include "screens/WebAddresses.h"
 #include "ui/Megaphone.h"
 #include "ui/VantleText.h"
 
@@ -186,6 +188,51 @@ TEST_F(StartupTest, ASizeChangeBeforeTheSystemObjectExistsIsIgnored) {
     const Size before = Director::instance().getOpenGLView()->getFrameSize();
     app.applicationScreenSizeChanged(640, 480);
     EXPECT_EQ(Director::instance().getOpenGLView()->getFrameSize(), before);
+}
+
+TEST_F(StartupTest, ThePrivacyLinkOpensThePolicyPageAndReadyStartsTheAdsOutsideTheEU) {
+    auto activity = std::make_unique<DesktopActivity>();
+    std::vector<std::string> opened;
+    activity->setUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    DesktopActivity* desktop = activity.get();
+    JavaCall::setBackend(std::move(activity));
+    launch(720, 1280);
+    m_headless->step(3);
+    Node* link = m_headless->find("privacy");
+    ASSERT_NE(link, nullptr);
+    const Size size = link->getContentSize();
+    m_headless->tap(link->convertToWorldSpace({size.width / 2, size.height / 2}));
+    EXPECT_EQ(opened, (std::vector<std::string>{WebAddresses::kPrivacyPolicy}));
+    EXPECT_FALSE(desktop->adsStarted());
+    Node* ready = m_headless->find(SplashMenu::kReadyName);
+    ASSERT_NE(ready, nullptr);
+    const Size button = ready->getContentSize();
+    m_headless->tap(ready->convertToWorldSpace({button.width / 2, button.height / 2}));
+    EXPECT_TRUE(desktop->adsStarted());
+    m_headless->step(20);
+    EXPECT_NE(g_startMenu, nullptr);
+}
+
+TEST_F(StartupTest, InTheEUReadyStartsTheAdsOnlyWithConsent) {
+    for (const bool consent : {false, true}) {
+        auto activity = std::make_unique<DesktopActivity>();
+        activity->registerBoolean(JavaCall::kActivityClass, "isEU", [] { return true; });
+        DesktopActivity* desktop = activity.get();
+        JavaCall::setBackend(std::move(activity));
+        launch(720, 1280);
+        g_state->m_consent = consent ? 1 : 0;
+        m_headless->step(3);
+        Node* ready = m_headless->find(SplashMenu::kReadyName);
+        ASSERT_NE(ready, nullptr);
+        const Size button = ready->getContentSize();
+        m_headless->tap(ready->convertToWorldSpace({button.width / 2, button.height / 2}));
+        EXPECT_EQ(desktop->adsStarted(), consent) << "consent " << consent;
+        m_headless->step(20);
+        EXPECT_NE(g_startMenu, nullptr);
+    }
 }
 
 TEST_F(StartupTest, TheStartHookReplacesItsApplicationObject) {
