@@ -47,9 +47,7 @@ levelQuitLayer::~levelQuitLayer() {
 bool levelQuitLayer::init() {
     m_active = false;
     ConfirmationAnswers answers;
-    answers.darkened = [] {
-        if (g_quitLayer) g_quitLayer->m_active = true;
-    };
+    answers.darkened = [this] { m_active = true; };
     answers.yes = [this] { quitMenuYesCallback(); };
     answers.no = [this] { quitMenuNoCallback(); };
     const ConfirmationParts parts = buildConfirmation(this, "leavegame", answers);

@@ -46,9 +46,7 @@ levelRestartLayer::~levelRestartLayer() {
 bool levelRestartLayer::init() {
     m_active = false;
     ConfirmationAnswers answers;
-    answers.darkened = [] {
-        if (g_restartLayer) g_restartLayer->m_active = true;
-    };
+    answers.darkened = [this] { m_active = true; };
     answers.yes = [this] { restartMenuYesCallback(); };
     answers.no = [this] { restartMenuNoCallback(); };
     const ConfirmationParts parts = buildConfirmation(this, "restartgame", answers);
