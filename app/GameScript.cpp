@@ -2,6 +2,7 @@
 #include "app/GameScript.h"
 
 #include "platform/app/Director.h"
+#include "platform/app/GLView.h"
 #include "platform/app/Headless.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Label.h"
@@ -190,7 +191,7 @@ std::string Runner::run(const ScriptLine& line) {
     if (c == "drag") return drag(a);
     if (c == "key") return key(a[0]);
     if (c == "rotate") {
-        const Size frame = Director::instance().getVisibleSize();
+        const Size frame = Director::instance().getOpenGLView()->getFrameSize();
         return resize(static_cast<int>(frame.height), static_cast<int>(frame.width));
     }
     if (c == "resize") return resize(std::atoi(a[0].c_str()), std::atoi(a[1].c_str()));
