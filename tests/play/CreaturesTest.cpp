@@ -23,10 +23,14 @@ namespace {
 class CreaturesTest : public PlayExtrasFixture {
 protected:
     // Starts a level with creatures switched on.
+    // The engine sends a butterfly now and then (its draw is seeded by the clock); a first tap
+    // on it in flight is taken for a question, not a drag, so it is sent away here.
     Level* startWithCreatures(int difficulty, int level) {
         playScreen(720, 1280);
         g_state->m_creaturesOn = 1;
-        return startPuzzle(difficulty, level);
+        Level* l = startPuzzle(difficulty, level);
+        if (l) sendButterflyAway(*l);
+        return l;
     }
 
     // Frees the cell from every piece with the finger.
@@ -62,6 +66,7 @@ protected:
     void finishFromTheStart() {
         g_level->startReset();
         ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+        sendButterflyAway(*g_level);
         playMoves(firstSolution(), 0, static_cast<int>(firstSolution().size()));
         ASSERT_TRUE(stepUntilMode(MODE_STOPPED, 600));
     }

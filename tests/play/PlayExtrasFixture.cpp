@@ -8,6 +8,7 @@
 #include "platform/app/GLView.h"
 #include "progress/StateSoundOptions.h"
 #include "ui/Button.h"
+#include "ui/TSprite.h"
 
 #include <algorithm>
 #include <set>
@@ -54,6 +55,12 @@ void PlayExtrasFixture::playMoves(const std::vector<CGameSpecificMove>& moves, i
     }
     // The buttons notice that the drag's finger has gone on the first idle frame.
     step(2);
+}
+
+void PlayExtrasFixture::sendButterflyAway(Level& level) {
+    if (level.m_butter.sprite) level.m_butter.sprite->removeFromParent();
+    level.m_butter.sprite = nullptr;
+    level.m_butter.active = false;
 }
 
 void PlayExtrasFixture::turn(int width, int height) {

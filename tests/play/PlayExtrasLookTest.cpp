@@ -36,6 +36,24 @@ protected:
     }
 };
 
+// Puts the flying butterfly over the landing spot of a piece that is not a tacklo piece, ready
+// to land at its next wing beat, so the pictures need not wait for it to find one.
+void perchOverAPlainPiece(Level& l) {
+    const CGameState& s = TBengine.m_gameState;
+    for (int c = 1; c <= l.m_columns; ++c) {
+        for (int r = 1; r <= l.m_rows; ++r) {
+            const int piece = s.m_board[r * kGridStride + c];
+            if (piece == 0 || s.m_tacklo[piece] != 0) continue;
+            ButterflyRecord& b = l.m_butter;
+            b.x = l.m_boardLeft + (static_cast<float>(c) - 0.7f) * l.m_cellSize;
+            b.y = g_system->originY() + g_system->renderHeight() - (l.m_boardTop - (static_cast<float>(r) - 0.5f) * l.m_cellSize);
+            b.state = 1;
+            b.landAfter = 0;
+            return;
+        }
+    }
+}
+
 TEST_F(PlayExtrasLookTest, ButtonsCreaturesGemButterflyAndFloater) {
     const int level = findLevel(0, [](const CGameState& s) {
         return isGemKind(s.m_gemKind) && solutionFreesGroup(s.KeyAt(s.m_gemRow * kGridStride + s.m_gemColumn));
@@ -55,12 +73,14 @@ TEST_F(PlayExtrasLookTest, ButtonsCreaturesGemButterflyAndFloater) {
         g_state->m_hints = 2;
         ASSERT_NE(startPuzzle(0, level), nullptr);
         Level& l = *g_level;
+        sendButterflyAway(l);
         const std::vector<CGameSpecificMove> moves = movesToUncover(l.m_gem.column, l.m_gem.row);
         playMoves(moves, 0, static_cast<int>(moves.size()));
         ASSERT_TRUE(l.m_gem.visible);
         // The butterfly sitting on a piece, and a ladybird just uncovered on a free cell other
         // than the gem's (it rests two seconds before it walks off under a piece).
         l.resetButter(static_cast<TButterfly>(4));
+        perchOverAPlainPiece(l);
         for (int i = 0; i < 60 * 120 && l.m_butter.state != 2; ++i) step();
         ASSERT_EQ(l.m_butter.state, 2);
         for (int c = 1; c <= l.m_columns && !l.m_ladybird.active; ++c) {
