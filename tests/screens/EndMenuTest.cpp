@@ -211,6 +211,20 @@ TEST_F(EndMenuTest, LeavingDuringTheCountUpKeepsEveryCredit) {
     }
 }
 
+TEST_F(EndMenuTest, AHeldTouchCountsACreditPerFrame) {
+    g_state->m_credits = 0;
+    play(0, 0);
+    LevelResult r = result(0, 20, 20);
+    r.creditsEarned = 10;
+    EndMenu* menu = finish(r);
+    step(2);
+    headless().touchBegan({10.0f, 10.0f});
+    ASSERT_TRUE(reach(menu, 2));
+    step(4);
+    EXPECT_EQ(text(menu->m_creditsLabel), "Credits: 4");
+    headless().touchEnded({10.0f, 10.0f});
+}
+
 TEST_F(EndMenuTest, AfterASolutionViewNothingIsRecordedAndReplayStaysLocked) {
     const int puzzle = play(0, 3);
     LevelInfo& info = g_state->giveLevelInfo(puzzle);

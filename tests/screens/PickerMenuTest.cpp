@@ -176,6 +176,30 @@ TEST_F(PickerMenuTest, TurningBuildsFourColumnsAndRefreshFollowsTheProgress) {
     EXPECT_EQ(count(picker, false, true), 11) << "a return to the foreground refreshes";
 }
 
+TEST_F(PickerMenuTest, IconsAtTheBottomEdgeFadeAndStopTakingTaps) {
+    solve(0, 100);
+    PickerMenu* picker = openPicker();
+    for (const LevelButton* b : picker->m_buttons) {
+        if (b == picker->m_glowButton) continue;  // it pulses
+        const float shown = b->getScaleY() * b->getContentSize().height;
+        const float y = b->getPositionY();
+        if (y >= shown) {
+            EXPECT_EQ(b->getOpacity(), 255) << b->getName();
+            EXPECT_TRUE(b->isEnabled()) << b->getName();
+        } else if (y <= 1.1f * shown - 50.0f) {
+            EXPECT_EQ(b->getOpacity(), 0) << b->getName();
+            EXPECT_FALSE(b->isEnabled()) << b->getName();
+        }
+    }
+    // Under the bottom edge an open icon starts nothing.
+    LevelButton* hidden = picker->m_buttons.back();
+    ASSERT_FALSE(hidden->isEnabled());
+    hidden->setPositionY(100.0f);
+    tapNode(hidden);
+    step(2);
+    EXPECT_EQ(stackSize(), 2u);
+}
+
 TEST_F(PickerMenuTest, BackLeavesAndClearsThePointer) {
     PickerMenu* picker = openPicker();
     tapNode(picker->m_backButton);
