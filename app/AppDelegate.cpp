@@ -11,6 +11,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListenerKeyboard.h"
 #include "platform/files/FileUtils.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "progress/State.h"
 #include "progress/StateSoundOptions.h"
@@ -40,7 +41,16 @@ std::unique_ptr<AppDelegate> s_application;
 // Files every start needs, through the search paths; the sheets are checked as they load.
 constexpr const char* kRequiredAssets[] = {"english_global_text.xml", "level-defs.bin", "Voruvu.riv", "arial.ttf",
                                            "ping2_50.mp3"};
+constexpr const char* kFonts[] = {"Voruvu.riv", "arial.ttf"};
 constexpr std::size_t kLevelDefsBytes = 601 * 220;
+constexpr float kProbeFontSize = 12.0f;
+
+// TrueType, OpenType and font collections start with one of these tags.
+bool looksLikeFont(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 4) return false;
+    const std::string tag(bytes.begin(), bytes.begin() + 4);
+    return tag == std::string("\0\1\0\0", 4) || tag == "OTTO" || tag == "true" || tag == "ttcf";
+}
 
 // A missing or damaged asset folder would otherwise show as empty screens or a crash much
 // later; one line naming the file tells the player (or packager) what is wrong.
@@ -52,6 +62,14 @@ void stopOnMissingAssets() {
     for (const char* name : kRequiredAssets) {
         if (files.fullPathForFilename(name).empty()) {
             halt(format("the asset file %s is missing (looked under %s)", name, files.assetRoot().c_str()));
+        }
+    }
+    // A font that cannot be opened would leave every caption empty without a word.
+    for (const char* font : kFonts) {
+        const std::string path = files.fullPathForFilename(font);
+        std::vector<std::uint8_t> bytes;
+        if (!files.getData(path, bytes) || !looksLikeFont(bytes) || !Label::createWithTTF(" ", font, kProbeFontSize)) {
+            halt(format("the font file %s is broken", path.c_str()));
         }
     }
     std::vector<std::uint8_t> defs;

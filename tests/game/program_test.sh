@@ -59,6 +59,14 @@ expect 1 "level-defs.bin is broken (1000 bytes, 132220 expected)" "a broken asse
   env TACKLO_ASSET_DIR="$work/assets" "$program" --offscreen --script "$work/fails.tks" --data-dir "$work/data"
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "a broken asset file is reported in one line: $(cat "$work/out")"
 cp "$assets/globals/level-defs.bin" "$work/assets/globals/level-defs.bin"
+rm "$work/assets/fonts"
+mkdir -p "$work/assets/fonts"
+ln -s "$assets/fonts/Voruvu.riv" "$work/assets/fonts/Voruvu.riv"
+printf 'not a font' >"$work/assets/fonts/arial.ttf"
+expect 1 "^ERROR: the font file .*fonts/arial.ttf is broken$" "a broken font" -- \
+  env TACKLO_ASSET_DIR="$work/assets" "$program" --offscreen --script "$work/fails.tks" --data-dir "$work/data"
+[ "$(wc -l <"$work/out")" -eq 1 ] || fail "a broken font is reported in one line: $(cat "$work/out")"
+ln -sf "$assets/fonts/arial.ttf" "$work/assets/fonts/arial.ttf"
 rm "$work/assets/high"
 mkdir -p "$work/assets/high"
 for d in "$assets"/high/*; do ln -s "$d" "$work/assets/high/$(basename "$d")"; done
