@@ -166,7 +166,9 @@ TEST_P(PlayLookTest, BoardAtStartMidDragAndAfterAJoin) {
     for (int i = 0; i <= slot.joinIndex; ++i) {
         const CGameSpecificMove& move = live().m_solutions[0][i];
         dragGroup(move.m_key, move.m_delta, 1);
-        if (i < slot.joinIndex) ASSERT_EQ(g_level->m_uiMode, MODE_IDLE);
+        if (i < slot.joinIndex) {
+            ASSERT_EQ(g_level->m_uiMode, MODE_IDLE);
+        }
     }
     ASSERT_EQ(live().m_historyPosition, slot.joinIndex + 1);
     step();
