@@ -3,6 +3,7 @@
 #include "screens/HelloWorld.h"
 
 #include "app/Audio.h"
+#include "app/GameVersion.h"
 #include "app/System.h"
 #include "platform/actions/CompositeActions.h"
 #include "platform/actions/InstantActions.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr const char* kClick = "ping2_50.mp3";
 constexpr const char* kBigButton = "menu-button-big";
 constexpr const char* kFont = "Voruvu.riv";
-constexpr const char* kVersion = "3.16";
 constexpr int kDemoCount = 7;
 constexpr int kTrophyCount = 23;
 constexpr int kCups = 6;
@@ -138,7 +138,7 @@ void HelloWorld::addSmiley() {
 }
 
 void HelloWorld::addVersionLabel() {
-    const std::string text = std::string("v") + kVersion + " ";
+    const std::string text = std::string("v") + kGameVersion + " ";
     s_copyrightQVR = Label::createWithTTF(text, kFont, 0.02f * g_system->renderHeight());
     if (!s_copyrightQVR) return;
     s_copyrightQVR->setName("version");
