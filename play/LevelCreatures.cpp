@@ -297,6 +297,27 @@ void Level::uncoverHiddenItems() {
     }
 }
 
+// --- Where a collected gem is shown ---
+
+namespace {
+
+// The gem spot of the layout, moved in just far enough that the whole spinning gem stays on the
+// screen: on a tall phone the spot lies closer to the edge than half a (large) cell.
+Vec2 gemSpot(const Level& level) {
+    float half = 0.5f * level.m_cellSize;
+    if (level.m_gem.sprite) {
+        const Size size = level.m_gem.sprite->getContentSize();
+        half = std::fmax(half, 0.5f * level.m_pieceScale * std::hypot(size.width, size.height));
+    }
+    const float left = g_system->originX() + half;
+    const float bottom = g_system->originY() + half;
+    const float right = g_system->originX() + g_system->renderWidth() - half;
+    const float top = g_system->originY() + g_system->renderHeight() - half;
+    return {std::fmin(std::fmax(level.m_gemSpotX, left), right), std::fmin(std::fmax(level.m_gemSpotY, bottom), top)};
+}
+
+}  // namespace
+
 // --- Taps ---
 
 namespace {
@@ -369,8 +390,8 @@ bool tapButterfly(Level& level, const TapPoint& p) {
 // The collected gem at its spot explains that it is paid with the finished puzzle.
 bool tapCollectedGem(Level& level, const TapPoint& p) {
     const float half = 0.5f * level.m_cellSize;
-    if (!level.m_gem.collected || std::fabs(p.x - level.m_gemSpotX) >= half || std::fabs(p.y - level.m_gemSpotY) >= half)
-        return false;
+    const Vec2 spot = gemSpot(level);
+    if (!level.m_gem.collected || std::fabs(p.x - spot.x) >= half || std::fabs(p.y - spot.y) >= half) return false;
     if (level.m_uiMode == MODE_IDLE) {
         g_megaphone->infoAlert(INFO_GEM_CREDITS, false);
         waitForLift(level);
@@ -774,8 +795,9 @@ void Level::renderGem(float alpha, float x, float y) {
     spin(m_gem);
     m_gemX = x + 0.5f * m_cellSize;
     m_gemY = y - 0.5f * m_cellSize;
-    m_gem.flightStepX = (m_gemSpotX - m_gemX) / 100.0f;
-    m_gem.flightStepY = (m_gemSpotY - m_gemY) / 100.0f;
+    const Vec2 spot = gemSpot(*this);
+    m_gem.flightStepX = (spot.x - m_gemX) / 100.0f;
+    m_gem.flightStepY = (spot.y - m_gemY) / 100.0f;
     TSprite* sprite = spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kCreatureZ, m_boardNode);
     show(sprite, m_gemX, m_gemY, m_gem.rotation, alpha);
     if (alpha > 0.5f && m_gem.visible) {
@@ -790,7 +812,8 @@ void Level::doFlyingGem() {
     m_gem.flightFactor *= 1.2f;
     const float x = m_gemX + m_gem.flightX;
     const float y = m_gemY + m_gem.flightY;
-    const bool arrived = m_gem.flightStepX <= 0.0f ? x <= m_gemSpotX : x >= m_gemSpotX;
+    const float spotX = gemSpot(*this).x;
+    const bool arrived = m_gem.flightStepX <= 0.0f ? x <= spotX : x >= spotX;
     if (arrived) {
         m_gem.flying = false;
         m_gem.spin = 45.0f;
@@ -809,11 +832,12 @@ void Level::doFlyingGem() {
 
 void Level::renderCollectedGem(float alpha) {
     spin(m_gem);
-    show(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), m_gemSpotX, m_gemSpotY,
+    const Vec2 spot = gemSpot(*this);
+    show(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), spot.x, spot.y,
          m_gem.rotation, alpha);
     if (alpha > 0.5f) {
         const float half = 0.5f * m_cellSize;
-        renderGemSparkles(static_cast<int>(m_gemSpotX - half), static_cast<int>(m_gemSpotY + half),
+        renderGemSparkles(static_cast<int>(spot.x - half), static_cast<int>(spot.y + half),
                           static_cast<int>(m_cellSize));
     }
 }

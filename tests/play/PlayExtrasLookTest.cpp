@@ -115,6 +115,11 @@ TEST_F(PlayExtrasLookTest, ButtonsCreaturesGemButterflyAndFloater) {
         ASSERT_TRUE(l.m_gem.collected);
         step(5);
         EXPECT_TRUE(shown(l.m_gem.sprite, "the collected gem"));
+        // The whole of it: on a tall phone the layout's spot lies nearer the edge than half a cell.
+        const Rect box = l.m_gem.sprite->getBoundingBox();
+        EXPECT_GE(box.minX(), -1.0f);
+        EXPECT_GE(box.minY(), -1.0f);
+        EXPECT_LE(box.maxX(), g_system->renderWidth() + 1.0f);
         headless().savePng(std::string(TACKLO_LOOK_DIR) + "/look/play/extras-" + std::to_string(size.w) + "x" +
                            std::to_string(size.h) + "-collected.png");
     }
