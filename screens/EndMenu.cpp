@@ -16,6 +16,7 @@
 #include "play/Medal.h"
 #include "play/PlayScene.h"
 #include "progress/State.h"
+#include "progress/StateFile.h"
 #include "screens/PickerMenu.h"
 #include "screens/RateMenu.h"
 #include "ui/Megaphone.h"
@@ -239,8 +240,11 @@ void EndMenu::keepFinds() {
     if (found & LevelResult::kLadybird) m_info->ladybirdFound = 1;
     if (found & LevelResult::kMole) m_info->moleFound = 1;
     if (found & LevelResult::kButterfly) m_info->butterflyCaught = 1;
-    g_state->m_credits += std::max(0, m_result.creditsEarned);
-    m_creditsToAdd = std::max(0, m_result.creditsEarned);
+    // Held below the file's limit: a larger count would not load back and reset to the start.
+    const int before = g_state->m_credits;
+    g_state->m_credits = static_cast<int>(
+        std::min<std::int64_t>(kCounterLimit, std::int64_t{before} + std::max(0, m_result.creditsEarned)));
+    m_creditsToAdd = g_state->m_credits - before;
 }
 
 void EndMenu::registerAchievements() {
@@ -254,7 +258,7 @@ void EndMenu::registerAchievements() {
 void EndMenu::countStreak(bool samePuzzleAsLast) {
     if (g_state->m_lastMedal != m_medal || samePuzzleAsLast) return;
     const int before = g_state->m_medalStreak;
-    g_state->m_medalStreak += 1;
+    g_state->m_medalStreak = std::min(kCounterLimit, before + 1);
     if (m_medal != MEDAL_GOLD) return;
     if (before == 0) g_state->RegisterAchievement(18, 100);
     if (g_state->m_medalStreak == 4) g_state->RegisterAchievement(19, 100);

@@ -10,6 +10,7 @@
 #include "platform/scene/Label.h"
 #include "progress/Achievement.h"
 #include "progress/State.h"
+#include "progress/StateFile.h"
 #include "screens/EndMenu.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
@@ -223,6 +224,17 @@ TEST_F(EndMenuTest, AHeldTouchCountsACreditPerFrame) {
     step(4);
     EXPECT_EQ(text(menu->m_creditsLabel), "Credits: 4");
     headless().touchEnded({10.0f, 10.0f});
+}
+
+TEST_F(EndMenuTest, CreditsStopAtTheFileLimitSoThatTheFileStillLoads) {
+    g_state->m_credits = kCounterLimit - 2;
+    play(0, 0);
+    LevelResult r = result(0, 20, 20);
+    r.creditsEarned = 6;
+    EndMenu* menu = finish(r);
+    EXPECT_EQ(onDisk().m_credits, kCounterLimit);
+    ASSERT_TRUE(reach(menu, EndMenu::kPhaseIdle));
+    EXPECT_EQ(text(menu->m_creditsLabel), "Credits: " + std::to_string(kCounterLimit));
 }
 
 TEST_F(EndMenuTest, AfterASolutionViewNothingIsRecordedAndReplayStaysLocked) {
