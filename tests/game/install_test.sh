@@ -38,6 +38,9 @@ fi
 desktop-file-validate "$top/share/applications/$id.desktop" || fail "desktop-file-validate refused the entry"
 appstreamcli validate --no-net "$top/share/metainfo/$id.metainfo.xml" || fail "appstreamcli refused the metadata"
 grep -q '^Categories=Game;LogicGame;$' "$top/share/applications/$id.desktop" || fail "the entry's categories"
+version=$("$top/bin/tacklo-blocks" --version | sed 's/^tacklo-blocks //')
+grep -q "<release version=\"$version\"" "$top/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata's release is not the program's version $version"
 
 # The installed copy runs with no hint of where the build tree is.
 mkdir -p "$root/data"
