@@ -34,6 +34,8 @@ constexpr float kOutlineShare = 0.1f;
 constexpr int kSolvedSound = 7;
 constexpr float kSolvedVolume = 0.1f;
 constexpr int kSolvedChannel = 4;
+// Between the back button and the counter beside it, as a share of the button's width.
+constexpr float kCounterGap = 0.15f;
 const Color4B kTextColour{243, 213, 63, 255};
 const Color4B kOutline{0, 0, 100, 150};
 
@@ -92,6 +94,7 @@ void TutorialMenu::render() {
     addInstruction();
     addStepCounter();
     startPuzzle();
+    placeStepCounter();
     // Turned during a tip: the next puzzle waits hidden, and the tip stays in the middle.
     if (m_showingTip) {
         if (m_boardNode) m_boardNode->setVisible(false);
@@ -113,13 +116,30 @@ void TutorialMenu::addStepCounter() {
     if (!m_stepLabel) return;
     m_stepLabel->setName("step");
     m_stepLabel->setAnchorPoint({0.5f, 0.5f});
-    float y = 0.0f;
-    if (m_backButton) {
-        y = m_backButton->getPositionY() + m_backButton->getScaleY() * m_backButton->getContentSize().height;
-    }
-    m_stepLabel->setPosition(g_system->originX() + g_system->renderWidth() / 2.0f, y);
     addChild(m_stepLabel);
     refreshStepLabel();
+}
+
+// Above the back button, by its height; but where the board comes down that far (a wide
+// screen gives the board nearly all the height) beside the back button instead, clear of it.
+void TutorialMenu::placeStepCounter() {
+    if (!m_stepLabel) return;
+    float x = g_system->originX() + g_system->renderWidth() / 2.0f;
+    float y = 0.0f;
+    if (m_backButton) {
+        const float backWidth = m_backButton->getScaleX() * m_backButton->getContentSize().width;
+        const float backHeight = m_backButton->getScaleY() * m_backButton->getContentSize().height;
+        y = m_backButton->getPositionY() + backHeight;
+        const Size label = m_stepLabel->getContentSize();
+        if (g_level && g_level->m_layer == this) {
+            const float boardBottom = g_level->m_boardTop - static_cast<float>(g_level->m_rows) * g_level->m_cellSize;
+            if (y + 0.5f * label.height > boardBottom) {
+                y = m_backButton->getPositionY();
+                x = m_backButton->getPositionX() + 0.5f * backWidth + 0.5f * label.width + kCounterGap * backWidth;
+            }
+        }
+    }
+    m_stepLabel->setPosition(x, y);
 }
 
 // The instruction of m_textIndex, hanging from the top of the screen, or centred on y = H/2
@@ -208,7 +228,7 @@ void TutorialMenu::serviceTip() {
     showInstruction(g_system->renderHeight() - kTextTopGap);
     // The closing words get their own time and their own touch.
     m_tipTime = now();
-    m_fingerUpSinceTip = false;
+    m_fingerUpSinceTip = !touchDown();
 }
 
 void TutorialMenu::playPuzzle() {
@@ -226,10 +246,11 @@ void TutorialMenu::puzzleSolved() {
         noticeSaveResult(g_state->writeStateFile());
     } else {
         startPuzzle();
+        placeStepCounter();
     }
     if (m_puzzle >= kFirstTipAfter) {
         m_showingTip = true;
-        m_fingerUpSinceTip = false;
+        m_fingerUpSinceTip = !touchDown();
         if (m_boardNode) m_boardNode->setVisible(false);
     } else {
         ++m_step;

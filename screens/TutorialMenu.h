@@ -50,6 +50,7 @@ public:
 private:
     void addInstruction();
     void addStepCounter();
+    void placeStepCounter();
     void startPuzzle();
     void deleteLevel();
     void rebuildForOrientation();
