@@ -42,6 +42,21 @@ std::vector<std::uint8_t> encoded(const ProgressRecord& record) {
     return bytes;
 }
 
+// Buffers kept for the whole run: a file is 57,890 bytes, and allocating them anew for every
+// input would spend most of the time in the allocator.
+struct Scratch {
+    ProgressRecord fresh;
+    ProgressRecord reread;
+    std::vector<std::uint8_t> freshBytes = encoded(fresh);
+    std::vector<std::uint8_t> saved = std::vector<std::uint8_t>(kStateFileSize);
+    std::vector<std::uint8_t> again = std::vector<std::uint8_t>(kStateFileSize);
+};
+
+Scratch& scratch() {
+    static Scratch* s_scratch = new Scratch();
+    return *s_scratch;
+}
+
 // The level end screen's rules on the puzzle in play, with the choices drawn from `seed`.
 void finishPuzzle(State& s, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -69,25 +84,29 @@ void finishPuzzle(State& s, std::uint32_t seed) {
 }
 
 void checkSaveAndReload(const ProgressRecord& record) {
-    const std::vector<std::uint8_t> saved = encoded(record);
-    auto reread = std::make_unique<ProgressRecord>();
-    const StateFileResult result = decodeStateFile(saved.data(), saved.size(), *reread);
+    Scratch& k = scratch();
+    encodeStateFile(record, k.saved.data());
+    k.reread = k.fresh;
+    const StateFileResult result = decodeStateFile(k.saved.data(), k.saved.size(), k.reread);
     fuzz::check(result.ok(), "a saved file must load");
     fuzz::check(result.resets.empty(), "a saved file must need no reset");
-    fuzz::check(encoded(*reread) == saved, "a saved file must load back to the same bytes");
+    encodeStateFile(k.reread, k.again.data());
+    fuzz::check(k.again == k.saved, "a saved file must load back to the same bytes");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     State& s = state();
-    static_cast<ProgressRecord&>(s) = ProgressRecord{};
+    Scratch& k = scratch();
+    static_cast<ProgressRecord&>(s) = k.fresh;
     const StateFileResult result = decodeStateFile(data, size, s);
     const bool rightShape = size == kStateFileSize && data[0] == kStateFileVersion && data[1] == 0 &&
                             data[2] == 0 && data[3] == 0;
     fuzz::check(result.ok() == rightShape, "exactly the files of the right size and version load");
     if (!result.ok()) {
-        fuzz::check(encoded(s) == encoded(ProgressRecord{}), "a refused file must leave the state fresh");
+        encodeStateFile(s, k.saved.data());
+        fuzz::check(k.saved == k.freshBytes, "a refused file must leave the state fresh");
         return 0;
     }
     fuzz::check(resetFieldsOutOfRange(s).empty(), "a loaded state must need no second reset");
