@@ -13,12 +13,10 @@
 #include "screens/PickerMenu.h"
 #include "ui/Megaphone.h"
 #include "ui/TButton.h"
-#include "ui/TLabel.h"
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 DiffMenu* g_diffMenu = nullptr;

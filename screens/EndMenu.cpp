@@ -27,7 +27,6 @@
 #include "ui/VantleText.h"
 
 #include <algorithm>
-#include <cstdio>
 
 EndMenu* g_levelEndMenu = nullptr;
 

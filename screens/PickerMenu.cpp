@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 PickerMenu* g_pickerMenu = nullptr;
 
