@@ -229,7 +229,16 @@ std::string Runner::press(const std::string& path) {
     if (!node) return "no node " + path;
     if (!node->isVisibleInTree()) return path + " is hidden";
     const Size size = node->getContentSize();
-    m_h.tap(node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f}));
+    const Vec2 middle = node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+    // A player cannot touch what lies beyond the screen's edge.
+    const Director& director = Director::instance();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size visible = director.getVisibleSize();
+    if (middle.x < origin.x || middle.y < origin.y || middle.x > origin.x + visible.width ||
+        middle.y > origin.y + visible.height) {
+        return path + " lies off the screen";
+    }
+    m_h.tap(middle);
     return {};
 }
 
