@@ -14,13 +14,11 @@
 #include "platform/app/Director.h"
 #include "progress/State.h"
 #include "screens/EndMenu.h"
+#include "screens/WebAddresses.h"
 #include "ui/Megaphone.h"
 #include "ui/TLayer.h"
 
 namespace {
-
-// The game's page on the social network, opened from the demonstration board's badge.
-constexpr const char* kSocialPageURL = "https://www.facebook.com/TackloBlocks";
 
 // A drag this far (world units) past a whole cell counts as one cell more.
 constexpr float kDragCarry = 20.0f;
@@ -181,7 +179,7 @@ void Level::serviceDemoLink() {
     int column = 0;
     int row = 0;
     if (!touchCell(column, row) || column != 0 || row != m_rows - 1 || cellXY(1, m_rows) != 0) return;
-    g_system->launchURL(kSocialPageURL);
+    g_system->launchURL(WebAddresses::kSocialPage);
     m_uiMode = MODE_LINK_RELEASE;
 }
 

@@ -155,7 +155,7 @@ const std::map<std::string, Links>& prefixLinks() {
     static const std::map<std::string, Links> t = {
         {"B__", {0, 0, 0, 0, 0}}, {"M__", {1, 1, 1, 1, 0}}, {"H_U", {1, 0, 1, 0, 0}}, {"H_R", {0, 1, 0, 1, 0}},
         {"U_U", {1, 0, 0, 0, 0}}, {"U_R", {0, 1, 0, 0, 0}}, {"U_D", {0, 0, 1, 0, 0}}, {"U_L", {0, 0, 0, 1, 0}},
-        {"L_U", {0, 1, 1, 0, 1}}, {"L_R", {0, 0, 1, 1, 1}}, {"L_D", {1, 1, 0, 0, 1}}, {"L_L", {1, 0, 0, 1, 1}},
+        {"L_U", {1, 1, 0, 0, 1}}, {"L_R", {0, 1, 1, 0, 1}}, {"L_D", {0, 0, 1, 1, 1}}, {"L_L", {1, 0, 0, 1, 1}},
         {"C_U", {1, 1, 0, 0, 0}}, {"C_R", {0, 1, 1, 0, 0}}, {"C_D", {0, 0, 1, 1, 0}}, {"C_L", {1, 0, 0, 1, 0}},
         {"I_U", {1, 1, 1, 0, 0}}, {"I_R", {0, 1, 1, 1, 0}}, {"I_D", {1, 0, 1, 1, 0}}, {"I_L", {1, 1, 0, 1, 0}},
     };
@@ -243,17 +243,17 @@ TEST_F(ArtAssets, CellsOfOnePieceMeetWithoutSeamAndPiecesKeepApart) {
         for (const char* colour : colours) {
             const std::string look = std::string("-") + colour;
             SCOPED_TRACE(std::string(folder) + " square" + look);
-            EXPECT_LE(seam(sheet, frame("L_U" + look), frame("L_R" + look), true), kSeamTolerance);
-            EXPECT_LE(seam(sheet, frame("L_D" + look), frame("L_L" + look), true), kSeamTolerance);
-            EXPECT_LE(seam(sheet, frame("L_U" + look), frame("L_D" + look), false), kSeamTolerance);
-            EXPECT_LE(seam(sheet, frame("L_R" + look), frame("L_L" + look), false), kSeamTolerance);
+            EXPECT_LE(seam(sheet, frame("L_R" + look), frame("L_D" + look), true), kSeamTolerance);
+            EXPECT_LE(seam(sheet, frame("L_U" + look), frame("L_L" + look), true), kSeamTolerance);
+            EXPECT_LE(seam(sheet, frame("L_R" + look), frame("L_U" + look), false), kSeamTolerance);
+            EXPECT_LE(seam(sheet, frame("L_D" + look), frame("L_L" + look), false), kSeamTolerance);
         }
         for (const std::string look : {"-MAIN", "-MAIN8"}) {
             SCOPED_TRACE(std::string(folder) + " target piece" + look);
-            EXPECT_LE(seamBreaks(sheet, frame("L_U" + look), frame("L_R" + look), true), kAllowedBreaks);
-            EXPECT_LE(seamBreaks(sheet, frame("L_D" + look), frame("L_L" + look), true), kAllowedBreaks);
-            EXPECT_LE(seamBreaks(sheet, frame("L_U" + look), frame("L_D" + look), false), kAllowedBreaks);
-            EXPECT_LE(seamBreaks(sheet, frame("L_R" + look), frame("L_L" + look), false), kAllowedBreaks);
+            EXPECT_LE(seamBreaks(sheet, frame("L_R" + look), frame("L_D" + look), true), kAllowedBreaks);
+            EXPECT_LE(seamBreaks(sheet, frame("L_U" + look), frame("L_L" + look), true), kAllowedBreaks);
+            EXPECT_LE(seamBreaks(sheet, frame("L_R" + look), frame("L_U" + look), false), kAllowedBreaks);
+            EXPECT_LE(seamBreaks(sheet, frame("L_D" + look), frame("L_L" + look), false), kAllowedBreaks);
         }
     }
 }

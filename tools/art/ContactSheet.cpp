@@ -95,8 +95,8 @@ bool writeContactSheet(const std::string& path, const std::string& title, const 
 bool writeBoardPreview(const std::string& path, std::string& error) {
     // A 5 x 7 board: rows of tile names ("" = empty cell) with the board's grid beneath.
     const char* board[7][5] = {
-        {"C_R-blue", "H_R-blue", "U_L-blue", "L_U-MAIN", "L_R-MAIN"},
-        {"H_U-blue", "B__-tacklo_Rip2", "U_D-pink", "L_D-MAIN", "L_L-MAIN"},
+        {"C_R-blue", "H_R-blue", "U_L-blue", "L_R-MAIN", "L_D-MAIN"},
+        {"H_U-blue", "B__-tacklo_Rip2", "U_D-pink", "L_U-MAIN", "L_L-MAIN"},
         {"U_U-blue", "U_R-pink", "I_D-pink", "C_R-green", "U_L-green"},
         {"C_R-yellow", "U_L-yellow", "U_U-pink", "H_U-green", "B__-orange"},
         {"H_U-yellow", "U_D-tacklo_Rip5_D2", "B__-purple", "C_U-green", "U_L-green"},

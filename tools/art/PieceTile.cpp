@@ -272,14 +272,16 @@ void tileBodyPath(cairo_t* cr, const TileLinks& k) {
 
 }  // namespace
 
+// The four cells of a 2 x 2 square are named by the square's codes, not by their links:
+// L_U bottom-left, L_R top-left, L_D top-right, L_L bottom-right.
 bool linksOfPrefix(const std::string& prefix, TileLinks& out) {
     static const std::map<std::string, TileLinks> table = {
         {"B__", {false, false, false, false, false}}, {"M__", {true, true, true, true, false}},
         {"H_U", {true, false, true, false, false}},   {"H_R", {false, true, false, true, false}},
         {"U_U", {true, false, false, false, false}},  {"U_R", {false, true, false, false, false}},
         {"U_D", {false, false, true, false, false}},  {"U_L", {false, false, false, true, false}},
-        {"L_U", {false, true, true, false, true}},    {"L_R", {false, false, true, true, true}},
-        {"L_D", {true, true, false, false, true}},    {"L_L", {true, false, false, true, true}},
+        {"L_U", {true, true, false, false, true}},    {"L_R", {false, true, true, false, true}},
+        {"L_D", {false, false, true, true, true}},    {"L_L", {true, false, false, true, true}},
         {"C_U", {true, true, false, false, false}},   {"C_R", {false, true, true, false, false}},
         {"C_D", {false, false, true, true, false}},   {"C_L", {true, false, false, true, false}},
         {"I_U", {true, true, true, false, false}},    {"I_R", {false, true, true, true, false}},

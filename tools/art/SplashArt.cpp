@@ -73,7 +73,7 @@ void paintSplash(cairo_t* cr, double width, double height) {
     const double spread = landscape ? 2.0 : 1.0;
     piece(cr, {{0, 0, "C_R-pink"}, {1, 0, "U_L-pink"}, {0, 1, "U_U-pink"}}, -470 * unit * spread, -60 * unit, cell, -0.18);
     piece(cr, {{0, 0, "U_R-blue"}, {1, 0, "I_R-blue"}, {2, 0, "U_L-blue"}, {1, 1, "U_U-blue"}}, -200 * unit * spread, 40 * unit, cell, 0.08);
-    piece(cr, {{0, 0, "L_U-MAIN"}, {1, 0, "L_R-MAIN"}, {0, 1, "L_D-MAIN"}, {1, 1, "L_L-MAIN"}}, -40 * unit, (landscape ? -220 : -300) * unit, cell, -0.06);
+    piece(cr, {{0, 0, "L_R-MAIN"}, {1, 0, "L_D-MAIN"}, {0, 1, "L_U-MAIN"}, {1, 1, "L_L-MAIN"}}, -40 * unit, (landscape ? -220 : -300) * unit, cell, -0.06);
     piece(cr, {{0, 0, "H_U-yellow"}, {0, 1, "C_U-yellow"}, {1, 1, "U_L-yellow"}}, 150 * unit * spread, -40 * unit, cell, 0.15);
     piece(cr, {{0, 0, "U_R-green"}, {1, 0, "U_L-green"}}, 330 * unit * spread, 150 * unit, cell, -0.1);
     piece(cr, {{0, 0, "U_R-tacklo_Rip5_R2"}, {1, 0, "U_L-tacklo_Rip5_R2"}}, -460 * unit * spread, 230 * unit, cell, 0.1);
