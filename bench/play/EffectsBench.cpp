@@ -2,7 +2,8 @@
 // the most pieces, the butterfly in flight, both sparkle pools full (refilled as sparkles end,
 // so each frame draws 64) and three reward floaters rising. Reports the median and
 // 95th-percentile time of a whole frame (update and draw) and the allocations per frame, which
-// come from the sparkle sprites made to refill the pools. Run it pinned to two cores:
+// come from the sparkle sprites made to refill the pools, and the time of the play loop alone
+// (playLevel and renderLevel, without drawing). Run it pinned to two cores:
 // taskset -c 0,1 build/bench/effects_bench
 #include "app/Audio.h"
 #include "app/SystemANDROID.h"
@@ -209,7 +210,21 @@ void BM_PlayScreenEffectsFrame(benchmark::State& state) {
                                                    [](const Sparkle& s) { return s.m_active; }));
     }
 
+    // The play loop alone (effects stepped and placed, no drawing), to tell the level's share
+    // of the frame from the engine layer's.
+    g_playScene->unscheduleUpdate();
+    std::vector<double> loops;
+    for (int i = 0; i < 600; ++i) {
+        keepEffectsFull(level);
+        const auto start = Clock::now();
+        (void)level.playLevel();
+        level.renderLevel();
+        loops.push_back(millisSince(start));
+    }
+
     state.counters["covered_cells"] = slot.pieces;
+    state.counters["loop_median_ms"] = percentile(loops, 50);
+    state.counters["loop_p95_ms"] = percentile(loops, 95);
     state.counters["median_ms"] = percentile(frames, 50);
     state.counters["p95_ms"] = percentile(frames, 95);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
