@@ -213,7 +213,9 @@ void Level::doAndRenderButter() {
             nextFlyingPose(b);
             wander(b, W / 100.0f);
             b.bias = b.x < 0.5f * W ? 10 : 90;
-            if (b.x < -kOffScreenMargin || b.x > W + kOffScreenMargin || b.y < -kOffScreenMargin) {
+            // Off the bottom too: wandering down, it could otherwise be lost below the screen.
+            if (b.x < -kOffScreenMargin || b.x > W + kOffScreenMargin || b.y < -kOffScreenMargin ||
+                b.y > H + kOffScreenMargin) {
                 b.x = 0.5f * W;
                 b.y = kStartY;
                 b.direction = DIR_DOWN;

@@ -374,6 +374,35 @@ TEST_F(CreaturesTest, TheFlyingButterflyExplainsItselfOnce) {
     }
 }
 
+// A butterfly that wanders off any edge of the screen comes back in from the top centre, the
+// bottom edge included (left out, it could be lost below the screen for good).
+TEST_F(CreaturesTest, AButterflyOffAnyEdgeComesBackFromTheTop) {
+    const int level = findLevel(0, [](const CGameState& s) { return s.m_targetMoveCount >= 4; });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    Level& l = *g_level;
+    const float W = g_system->renderWidth();
+    const float H = g_system->renderHeight();
+    struct Edge {
+        const char* name;
+        float x;
+        float y;
+    };
+    for (const Edge& e : {Edge{"left", -200.0f, 0.5f * H}, Edge{"right", W + 200.0f, 0.5f * H},
+                          Edge{"top", 0.5f * W, -200.0f}, Edge{"bottom", 0.5f * W, H + 200.0f}}) {
+        SCOPED_TRACE(e.name);
+        l.resetButter(static_cast<TButterfly>(2));
+        step(2);
+        ButterflyRecord& b = l.m_butter;
+        ASSERT_EQ(b.state, 1);
+        b.x = e.x;
+        b.y = e.y;
+        step(6);
+        EXPECT_LT(b.y, 0.0f);
+        EXPECT_NEAR(b.x, 0.5f * W, 2.0f * W / 100.0f);
+    }
+}
+
 TEST_F(CreaturesTest, WithCreaturesSwitchedOffOnlyThePuzzlesOwnGemIsPlaced) {
     const int level = findLevel(0, [](const CGameState& s) { return isGemKind(s.m_gemKind) && s.m_creatureAKind != 0; });
     ASSERT_GE(level, 0);
