@@ -21,6 +21,7 @@
 #include "screens/HelloWorld.h"
 #include "screens/OptionsMenu.h"
 #include "screens/PickerMenu.h"
+#include "ui/Button.h"
 #include "ui/LevelButton.h"
 #include "ui/TButton.h"
 #include "ui/TSprite.h"
@@ -394,7 +395,16 @@ TEST_F(OptionsMenuTest, OverAPuzzleCreaturesLeaveAndTheBackgroundChangesEverywhe
     ASSERT_NE(level->m_butter.sprite, nullptr);
     const std::string oldBackdrop = g_state->giveBackdropName();
 
-    OptionsMenu* options = openOptions();
+    // The play screen's own options button.
+    const std::size_t underneath = stackSize();
+    step(60);
+    const Vec2 button{level->m_btnOptions->m_posX, level->m_btnOptions->m_posY};
+    headless().touchBegan(button);
+    step(2);
+    headless().touchEnded(button);
+    ASSERT_TRUE(settle(underneath + 1));
+    auto* options = dynamic_cast<OptionsMenu*>(Director::instance().getRunningScene()->getChildren().front());
+    ASSERT_NE(options, nullptr);
     tapNode(options->m_creatureButton);
     EXPECT_FALSE(level->m_frog.active);
     EXPECT_FALSE(level->m_butter.active);
@@ -422,6 +432,26 @@ TEST_F(OptionsMenuTest, OverAPuzzleCreaturesLeaveAndTheBackgroundChangesEverywhe
     // The puzzle goes on where it was.
     EXPECT_EQ(g_level, level);
     EXPECT_EQ(level->m_uiMode, MODE_IDLE);
+}
+
+// Turned while open over a puzzle: the options rebuild at once, the puzzle when it shows again.
+TEST_F(OptionsMenuTest, TurningOverAPuzzleRebuildsBothAndThePuzzleGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(playFirstPuzzle());
+    Level* level = g_level;
+    const int moves = level->m_moves;
+    OptionsMenu* options = openOptions();
+    rotate(1280, 720);
+    EXPECT_FLOAT_EQ(options->m_musicButton->getPositionX(), 640.0f);
+    tapNode(options->m_backgroundButton);
+    tapNode(options->m_backButton);
+    step(3);
+    ASSERT_EQ(Director::instance().getRunningScene(), g_playScene->getScene());
+    EXPECT_EQ(g_level, level);
+    EXPECT_TRUE(g_playScene->m_landscape) << "the play screen rebuilt for the new orientation";
+    EXPECT_EQ(level->m_boardNode, g_playScene->m_boardNode);
+    EXPECT_EQ(backdropOf(g_playScene), g_state->giveBackdropName());
+    EXPECT_EQ(level->m_moves, moves);
+    EXPECT_TRUE(g_system->isLandscape());
 }
 
 // From the main menu nothing below it but the menu is re-tiled, and no puzzle is touched.
