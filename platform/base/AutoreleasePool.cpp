@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 namespace {
 
@@ -47,8 +48,11 @@ bool AutoreleasePool::contains(const Ref* object) const {
 AutoreleasePool& AutoreleasePool::current() {
     auto& stack = poolStack();
     if (stack.empty()) {
-        // Never destroyed: objects may be autoreleased during static destruction.
-        static AutoreleasePool* s_processPool = new AutoreleasePool();
+        // Never destroyed: objects may be autoreleased during static destruction. It lives in
+        // static storage rather than on the heap, so a leak checker at exit still sees it (and
+        // what it holds) as reachable.
+        alignas(AutoreleasePool) static unsigned char s_storage[sizeof(AutoreleasePool)];
+        static AutoreleasePool* s_processPool = new (s_storage) AutoreleasePool();
         (void)s_processPool;
     }
     return *stack.back();
