@@ -95,8 +95,9 @@ void TutorialMenu::render() {
     addStepCounter();
     startPuzzle();
     placeStepCounter();
-    // Turned during a tip: the next puzzle waits hidden, and the tip stays in the middle.
-    if (m_showingTip) {
+    // Turned during a tip: the next puzzle waits hidden, and the tip stays in the middle; so do
+    // the closing words.
+    if (m_showingTip || m_puzzle >= kPuzzleCount) {
         if (m_boardNode) m_boardNode->setVisible(false);
         showInstruction(g_system->renderHeight() / 2.0f);
     }
@@ -225,7 +226,10 @@ void TutorialMenu::serviceTip() {
     // After the last puzzle there is no further one to count.
     if (m_step < kPuzzleCount) ++m_step;
     ++m_textIndex;
-    showInstruction(g_system->renderHeight() - kTextTopGap);
+    // The closing words have no board under them: they stay in the middle, clear of the trophy's
+    // message box at the top.
+    const bool closing = m_puzzle >= kPuzzleCount;
+    showInstruction(closing ? g_system->renderHeight() / 2.0f : g_system->renderHeight() - kTextTopGap);
     // The closing words get their own time and their own touch.
     m_tipTime = now();
     m_fingerUpSinceTip = !touchDown();

@@ -183,8 +183,8 @@ protected:
         EXPECT_EQ(t.m_stepLabel->getString(), counter);
         EXPECT_EQ(t.m_showingTip, tip);
         const float h = g_system->renderHeight();
-        if (tip) {
-            EXPECT_FLOAT_EQ(t.m_text->getPositionY(), h / 2.0f) << "a tip stands in the middle";
+        if (tip || t.m_puzzle >= TutorialMenu::kPuzzleCount) {
+            EXPECT_FLOAT_EQ(t.m_text->getPositionY(), h / 2.0f) << "a tip and the closing words stand in the middle";
         } else {
             EXPECT_FLOAT_EQ(t.m_text->getPositionY(), h - 10.0f);
         }
