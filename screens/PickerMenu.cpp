@@ -100,7 +100,7 @@ PickerMenu::PickerMenu() : m_spring(std::make_unique<Spring>()) {}
 
 PickerMenu::~PickerMenu() {
     if (m_menu) m_menu->removeAllChildren();
-    m_buttons.clear();
+    forgetIcons();
     if (g_pickerMenu == this) g_pickerMenu = nullptr;
 }
 
@@ -173,7 +173,6 @@ void PickerMenu::buildJourney() {
     m_rowY = h - kFirstRow * m_unit;
     m_currentRow = 0;
     m_row = 0;
-    m_glowButton = nullptr;
     float length = 0.0f;
     for (int i = 1; i <= bonusIcons; ++i) {
         doButton(true, i);
@@ -220,8 +219,10 @@ void PickerMenu::doButton(bool bonus, int number) {
     if (!TBengine.Px_SetPuzzle(d + 1, number, kRegularIcons, kMaxBonusIcons, bonus ? 1 : 0, puzzle, rating)) return;
     if (puzzle <= 0 || puzzle > kLevelPuzzleCount) return;
     const bool glow = bonus == g_state->getPickerWasBonusLevel() && number == g_state->getPlayingLevel() + 1;
-    LevelButton* icon = LevelButton::create(renderLevelIcon(puzzle, glow, bonus));
+    RenderTexture* picture = makeIconPicture(puzzle);
+    LevelButton* icon = LevelButton::create(picture);
     if (!icon) return;
+    m_pictures.push_back({picture, puzzle, glow, bonus, false});
     if (glow) {
         m_glowButton = icon;
         m_currentRow = m_row;
@@ -313,16 +314,22 @@ void PickerMenu::addMedal(LevelButton* icon, int puzzle) {
     icon->addChild(medal);
 }
 
-RenderTexture* PickerMenu::renderLevelIcon(int puzzle, bool glow, bool bonus) {
+// The icon's size, from the board's size in cells: one cell is a unit over the board's height.
+RenderTexture* PickerMenu::makeIconPicture(int puzzle) const {
     const LevelDef& def = g_state->giveLevelDef(puzzle);
     // A definition out of range (a damaged asset) still gets a plain icon.
     const int w = std::clamp(def.width, 1, kLevelDefStride);
     const int h = std::clamp(def.height, 1, 7);
     const float c = m_unit / static_cast<float>(h);
-    RenderTexture* texture = RenderTexture::create(static_cast<int>(c * static_cast<float>(w)),
-                                                   static_cast<int>(c * static_cast<float>(h)));
-    if (!texture) return nullptr;
-    texture->beginWithClear(0, 0, 0, 0);
+    return RenderTexture::create(static_cast<int>(c * static_cast<float>(w)), static_cast<int>(c * static_cast<float>(h)));
+}
+
+void PickerMenu::renderLevelIcon(RenderTexture* picture, int puzzle, bool glow, bool bonus) {
+    const LevelDef& def = g_state->giveLevelDef(puzzle);
+    const int w = std::clamp(def.width, 1, kLevelDefStride);
+    const int h = std::clamp(def.height, 1, 7);
+    const float c = m_unit / static_cast<float>(h);
+    picture->beginWithClear(0, 0, 0, 0);
     if (TSprite* back = TSprite::create(glow ? "new-level-button-glow" : "new-level-button")) {
         const Size size = back->getContentSize();
         back->setAnchorPoint({0.0f, 0.0f});
@@ -342,8 +349,27 @@ RenderTexture* PickerMenu::renderLevelIcon(int puzzle, bool glow, bool bonus) {
             cell->visit();
         }
     }
-    texture->end();
-    return texture;
+    picture->end();
+}
+
+void PickerMenu::drawIconsNearTheScreen() {
+    const float top = g_system->renderHeight();
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        IconPicture& picture = m_pictures[i];
+        if (picture.drawn) continue;
+        // A row's height of look-ahead either way, so that a scroll never shows an undrawn icon.
+        const float reach = kRowStep * m_unit;
+        const float y = m_buttons[i]->getPositionY();
+        if (y < -reach || y > top + reach) continue;
+        renderLevelIcon(picture.texture.get(), picture.puzzle, picture.glow, picture.bonus);
+        picture.drawn = true;
+    }
+}
+
+void PickerMenu::forgetIcons() {
+    m_buttons.clear();
+    m_pictures.clear();
+    m_glowButton = nullptr;
 }
 
 void PickerMenu::updateJourney() {
@@ -365,13 +391,14 @@ void PickerMenu::updateJourney() {
             icon->setEnabled(true);
         }
     }
+    drawIconsNearTheScreen();
 }
 
 void PickerMenu::refresh() {
     m_menu->removeAllChildren();
     m_backButton = nullptr;
     m_spring->m_position = 0.0f;
-    m_buttons.clear();
+    forgetIcons();
     buildJourney();
     if (m_header) m_header->setString(buildHeaderText());
     addBack();
@@ -418,9 +445,8 @@ void PickerMenu::onKeyReleased(KeyCode key, Event*) {
 void PickerMenu::rebuildForOrientation() {
     g_system->m_screenChanged = false;
     wipe();
-    m_buttons.clear();
+    forgetIcons();
     m_header = nullptr;
-    m_glowButton = nullptr;
     addMenu();
     render();
 }

@@ -4,6 +4,8 @@
 // icon starts the puzzle; tapping a locked one says why it is locked.
 #pragma once
 
+#include "platform/base/RefPtr.h"
+#include "platform/scene/RenderTexture.h"
 #include "ui/TLayer.h"
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 
 class LevelButton;
 class Ref;
-class RenderTexture;
 class Scene;
 class Spring;
 class TLabel;
@@ -37,7 +38,9 @@ public:
     [[nodiscard]] std::string buildHeaderText() const;
     void buildJourney();
     void doButton(bool bonus, int number);
-    [[nodiscard]] RenderTexture* renderLevelIcon(int puzzle, bool glow, bool bonus);
+    // Draws an icon's miniature into its picture. Icons are drawn when they first come near
+    // the screen, so that opening the picker does not draw all 120 at once.
+    void renderLevelIcon(RenderTexture* picture, int puzzle, bool glow, bool bonus);
     // Moves every icon to the spring's position and fades the ones at the bottom edge.
     void updateJourney();
     // Builds the journey again from the progress state (after a result or a return to the
@@ -56,6 +59,15 @@ public:
     int m_columns = 2;
     std::unique_ptr<Spring> m_spring;
     std::vector<LevelButton*> m_buttons;
+    // The picture behind each icon of m_buttons (same order) and what it shows.
+    struct IconPicture {
+        RefPtr<RenderTexture> texture;
+        int puzzle = 0;
+        bool glow = false;
+        bool bonus = false;
+        bool drawn = false;
+    };
+    std::vector<IconPicture> m_pictures;
     float m_unit = 0.0f;
     float m_glow = 0.0f;
     float m_glowStep = 0.05f;
@@ -73,6 +85,9 @@ private:
     void applyLock(LevelButton* icon, bool bonus, int number, int puzzle);
     void addPadlock(LevelButton* icon);
     void addMedal(LevelButton* icon, int puzzle);
+    [[nodiscard]] RenderTexture* makeIconPicture(int puzzle) const;
+    void drawIconsNearTheScreen();
+    void forgetIcons();
     void pulseGlow();
     void rebuildForOrientation();
     [[nodiscard]] bool ignoreIconTap() const;

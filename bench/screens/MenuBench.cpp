@@ -1,6 +1,7 @@
 // Frame times of the menu screens offscreen at 720 x 1280 with the game's own art: building
-// the level picker with all 120 icons of a difficulty, scrolling it with a finger for 600
-// frames, and the main menu with its demo board playing. Reports the median and 95th
+// the level picker with all 120 icons of a difficulty (the ones near the screen drawn, the
+// rest as they come near), scrolling it with a finger for 600 frames, which draws the rows it
+// brings in, and the main menu with its demo board playing. Reports the median and 95th
 // percentile; run under `taskset -c 0,1` to measure on two cores.
 #include "app/Audio.h"
 #include "app/SystemANDROID.h"

@@ -200,6 +200,42 @@ TEST_F(PickerMenuTest, IconsAtTheBottomEdgeFadeAndStopTakingTaps) {
     EXPECT_EQ(stackSize(), 2u);
 }
 
+TEST_F(PickerMenuTest, IconsAreDrawnBeforeTheyComeOnScreen) {
+    solve(0, 40);
+    PickerMenu* picker = openPicker();
+    ASSERT_EQ(picker->m_pictures.size(), picker->m_buttons.size());
+    const float h = g_system->renderHeight();
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < picker->m_buttons.size(); ++i) {
+            const float y = picker->m_buttons[i]->getPositionY();
+            if (y > -picker->m_unit && y < h + picker->m_unit) {
+                EXPECT_TRUE(picker->m_pictures[i].drawn) << picker->m_buttons[i]->getName();
+            }
+        }
+    };
+    check("opened");
+    EXPECT_FALSE(picker->m_pictures.back().drawn) << "the far end waits until it is near";
+    // A drag down the journey draws the rows it brings in.
+    const Vec2 from{g_system->renderWidth() / 2.0f, 200.0f};
+    headless().touchBegan(from);
+    step();
+    for (int i = 1; i <= 40; ++i) {
+        headless().touchMoved({from.x, from.y + 20.0f * static_cast<float>(i)});
+        step();
+        check("dragging");
+    }
+    headless().touchEnded({from.x, from.y + 800.0f});
+    for (int i = 0; i < 120; ++i) {
+        step();
+        check("coasting");
+    }
+    picker->m_spring->m_position = h - picker->m_spring->m_extent;
+    picker->updateJourney();
+    check("at the end");
+    EXPECT_TRUE(picker->m_pictures.back().drawn);
+}
+
 TEST_F(PickerMenuTest, BackLeavesAndClearsThePointer) {
     PickerMenu* picker = openPicker();
     tapNode(picker->m_backButton);
