@@ -185,6 +185,35 @@ TEST_F(CreaturesTest, ACreatureIsCaughtOnceAndKeptOnlyWhenThePuzzleIsFinished) {
     EXPECT_TRUE(again.foundBefore);
 }
 
+// A puzzle left before it is finished keeps nothing of its catch: no credits were paid, so the
+// creature is there to be found again next time.
+TEST_F(CreaturesTest, ACatchInAPuzzleLeftUnfinishedIsOfferedAgain) {
+    const int level = findLevel(0, [](const CGameState& s) {
+        return isCreatureKind(s.m_creatureAKind) && s.m_creatureBKind == 0 && s.m_gemKind == 0 &&
+               solutionFreesGroup(s.KeyAt(s.m_creatureARow * kGridStride + s.m_creatureAColumn));
+    });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    const TGem kind = static_cast<TGem>(live().m_creatureAKind);
+    const auto creatureOf = [kind](Level& l) -> CreatureRecord& {
+        return kind == GEM_FROG ? l.m_frog : kind == GEM_LADYBIRD ? l.m_ladybird : l.m_mole;
+    };
+    CreatureRecord& creature = creatureOf(*g_level);
+    uncover(creature.column, creature.row);
+    if (kind == GEM_MOLE) {
+        for (int i = 0; i < 120 && creature.state != 1; ++i) step();
+    }
+    const int credits = g_state->m_credits;
+    hold(creature.column, creature.row, 3);
+    ASSERT_NE(g_level->creaturesFoundMask(), 0);
+
+    ASSERT_NE(playAgain(0, level), nullptr);
+    EXPECT_TRUE(creatureOf(*g_level).active);
+    EXPECT_FALSE(creatureOf(*g_level).foundBefore);
+    EXPECT_EQ(g_level->creaturesFoundMask(), 0);
+    EXPECT_EQ(g_state->m_credits, credits);
+}
+
 // One puzzle in three without a gem of its own hides one in a creature (the engine's draw);
 // here the draw is made for it. The gem comes out where the creature is caught, waits for the
 // finger to lift, and is collected by a tap of its own.
