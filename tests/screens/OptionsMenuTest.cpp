@@ -255,6 +255,19 @@ TEST_F(OptionsMenuTest, ThreeVoiceTapsGoFemaleNoneMaleWithASampleForEachVoice) {
     }
 }
 
+// The sample is a voice line, and voices are heard with the effects switched off.
+TEST_F(OptionsMenuTest, TheVoiceSampleIsHeardWithEffectsOff) {
+    g_state->m_sfxOn = 0;
+    ASSERT_NE(openMainMenu(), nullptr);
+    OptionsMenu* options = openOptions();
+    tapNode(options->m_voiceButton);  // female to none: silence
+    EXPECT_TRUE(takeEffects().empty());
+    tapNode(options->m_voiceButton);  // none to male: the sample
+    const std::vector<std::string> heard = takeEffects();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(isSample(heard[0], true)) << heard[0];
+}
+
 TEST_F(OptionsMenuTest, AVoiceSwitchedOffStartsAgainInTheFemaleVoiceWhenTheMaleFlagIsClear) {
     g_state->m_voiceOn = 0;
     g_state->m_maleVoice = 0;
@@ -411,6 +424,15 @@ TEST_F(OptionsMenuTest, OverAPuzzleCreaturesLeaveAndTheBackgroundChangesEverywhe
     EXPECT_EQ(level->m_butter.sprite, nullptr);
     EXPECT_EQ(spritesNamed(g_playScene, "butterfly"), 0);
     EXPECT_EQ(spritesNamed(g_playScene, "frogC_"), 0);
+
+    // The puzzle's music stops, and the same track goes on when music is switched on again.
+    const std::string track = headless().audio()->currentMusic();
+    ASSERT_TRUE(musicPlaying());
+    tapNode(options->m_musicButton);
+    EXPECT_FALSE(musicPlaying());
+    tapNode(options->m_musicButton);
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_EQ(headless().audio()->currentMusic(), track);
 
     tapNode(options->m_backgroundButton);
     const std::string newBackdrop = g_state->giveBackdropName();
