@@ -286,6 +286,27 @@ TEST_F(TutorialMenuTest, ATipLeavesByItselfAfterFifteenSecondsAndTheLastOneClose
     EXPECT_EQ(g_state->m_achievements[ACH_TUTORIAL], 1);
 }
 
+TEST_F(TutorialMenuTest, TheTrophyIsKeptWhenThePlayerLeavesDuringTheLastTip) {
+    HelloWorld* menu = openMainMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::size_t base = stackSize();
+    TutorialMenu* t = openTutorial();
+    ASSERT_NE(t, nullptr);
+    for (int puzzle = 0; puzzle < TutorialMenu::kPuzzleCount; ++puzzle) {
+        ASSERT_NO_FATAL_FAILURE(finishPuzzle(*t, puzzle));
+        if (puzzle + 1 < TutorialMenu::kPuzzleCount && t->m_showingTip) tapAway();
+    }
+    ASSERT_TRUE(t->m_showingTip);
+    headless().keyReleased(KeyCode::KEY_BACK);
+    ASSERT_TRUE(settle(base));
+    EXPECT_EQ(g_level, nullptr);
+    EXPECT_EQ(onDisk().m_achievements[ACH_TUTORIAL], 1);
+    step(30);
+    const auto* count = dynamic_cast<const Label*>(menu->m_trophyNode->getChildByName("trophyCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "1 \\ 23") << "the strip shows the new trophy";
+}
+
 // A finger put down again while the gem flies, and still down when its step ends, must not
 // sweep the tip away unread.
 TEST_F(TutorialMenuTest, AFingerHeldFromTheStepBeforeDoesNotDismissATip) {
