@@ -13,6 +13,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "progress/State.h"
 #include "progress/StateSoundOptions.h"
 #include "screens/HelloWorld.h"
@@ -99,10 +100,23 @@ void useArtFolder(const char* folder) {
 }
 
 void loadFirstSheets() {
-    if (g_system->m_mousePointer) loadSpriteSheetOrStop("ui/mouse");
-    loadSpriteSheetOrStop("ui/legacy");
-    loadSpriteSheetOrStop("backgrounds/splash");
-    loadSpriteSheetOrStop("backgrounds/splash-landscape");
+    std::vector<std::string> folders;
+    if (g_system->m_mousePointer) folders.emplace_back("ui/mouse");
+    folders.insert(folders.end(), {"ui/legacy", "backgrounds/splash", "backgrounds/splash-landscape"});
+    loadSpriteSheetsOrStop(folders);
+}
+
+std::string sheetFile(const std::string& folder) {
+    return folder + "/sheet.plist";
+}
+
+[[noreturn]] void stopOnBrokenSheet(const std::string& plist) {
+    const std::string found = FileUtils::instance().fullPathForFilename(plist);
+    if (found.empty()) {
+        halt(format("the sprite sheet %s is missing (looked under %s)", plist.c_str(),
+                    FileUtils::instance().assetRoot().c_str()));
+    }
+    halt(format("the sprite sheet %s or its picture is broken", found.c_str()));
 }
 
 }  // namespace
@@ -123,14 +137,15 @@ const char* chooseArtFolder(float width, float height, float dpi) {
 }
 
 void loadSpriteSheetOrStop(const std::string& folder) {
-    const std::string plist = folder + "/sheet.plist";
-    if (PlatformLink::addSpriteSheet(plist)) return;
-    const std::string found = FileUtils::instance().fullPathForFilename(plist);
-    if (found.empty()) {
-        halt(format("the sprite sheet %s is missing (looked under %s)", plist.c_str(),
-                    FileUtils::instance().assetRoot().c_str()));
-    }
-    halt(format("the sprite sheet %s or its picture is broken", found.c_str()));
+    const std::string plist = sheetFile(folder);
+    if (!PlatformLink::addSpriteSheet(plist)) stopOnBrokenSheet(plist);
+}
+
+void loadSpriteSheetsOrStop(const std::vector<std::string>& folders) {
+    std::vector<std::string> plists;
+    for (const std::string& folder : folders) plists.push_back(sheetFile(folder));
+    const std::size_t loaded = SpriteFrameCache::instance().addSpriteFramesWithFiles(plists);
+    if (loaded < plists.size()) stopOnBrokenSheet(plists[loaded]);
 }
 
 void initTackloDerava() {

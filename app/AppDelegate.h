@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 
 #include <string>
+#include <vector>
 
 class AppDelegate final : public Application {
 public:
@@ -41,3 +42,6 @@ void quitTackloDerava();
 // Loads folder + "/sheet.plist" into the sprite-frame cache; a sheet that cannot be loaded
 // stops the game with one line naming the file, since no screen can be drawn without it.
 void loadSpriteSheetOrStop(const std::string& folder);
+// Loads the folders' sheets in order, as loadSpriteSheetOrStop on each would, with their
+// pictures decoded side by side; the first that cannot be loaded stops the game the same way.
+void loadSpriteSheetsOrStop(const std::vector<std::string>& folders);

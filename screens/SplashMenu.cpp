@@ -159,7 +159,7 @@ void SplashMenu::update(float) {
 }
 
 void SplashMenu::loadSheets() {
-    for (const char* sheet : kSheets) loadSpriteSheetOrStop(sheet);
+    loadSpriteSheetsOrStop({std::begin(kSheets), std::end(kSheets)});
     m_sheetsLoaded = true;
     if (g_system->needsAgeSet()) buildGDPR();
 }

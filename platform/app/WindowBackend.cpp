@@ -58,6 +58,24 @@ KeyCode keyCodeFor(SDL_Keycode key) {
     }
 }
 
+// Whether SDL_RENDER_DRIVER (the player's or the environment's choice) names the software
+// renderer.
+bool softwareRendererAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// SDL's software renderer draws into the window's surface. Unless told otherwise, SDL backs that
+// surface with a texture on a GPU renderer of its own, which on a machine without a GPU means a
+// software OpenGL: its start-up and shader compilation cost hundreds of milliseconds before the
+// first frame, and every frame is copied twice. Plain shared-memory blits are the fast path.
+// A player's own SDL_FRAMEBUFFER_ACCELERATION still wins: a hint set in the environment is not
+// overridden by a normal-priority one.
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 class WindowRun {
 public:
     WindowRun(Application& app, const WindowOptions& options) : m_app(app), m_options(options) {}
@@ -133,9 +151,10 @@ bool WindowRun::open() {
         Log::error("window cannot be made: %s", SDL_GetError());
         return false;
     }
-    m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    m_sdl = softwareRendererAsked() ? nullptr
+                                    : SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!m_sdl) {
-        m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_sdl = createSoftwareRenderer(m_window);
     }
     if (!m_sdl) {
         Log::error("renderer cannot be made: %s", SDL_GetError());

@@ -1,6 +1,22 @@
 // Worker threads that share out the parts of a job.
 #include "platform/app/WorkerPool.h"
 
+#include <algorithm>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+unsigned WorkerPool::usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 WorkerPool::WorkerPool(unsigned workers) {
     for (unsigned i = 0; i < workers; ++i) {
         m_threads.emplace_back([this] { work(); });

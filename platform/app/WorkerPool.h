@@ -1,5 +1,6 @@
 // A small pool of worker threads for splitting one job into parts, used by the offscreen
-// rasteriser to paint horizontal bands of a frame at once. run() returns when every part is
+// rasteriser to paint horizontal bands of a frame at once and by the texture cache to decode
+// several images at once. run() returns when every part is
 // done; the caller's thread takes a part too. Parts must not touch shared state.
 #pragma once
 
@@ -16,6 +17,9 @@ public:
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Cores this process may run on (a CI runner may pin it to fewer than the machine has).
+    [[nodiscard]] static unsigned usableCores();
 
     [[nodiscard]] unsigned parallelism() const { return static_cast<unsigned>(m_threads.size()) + 1; }
     // Calls part(0) ... part(count - 1), spread over the threads.

@@ -3,7 +3,6 @@
 
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
-#include "platform/scene/SpriteSheetParser.h"
 #include "platform/scene/TextureCache.h"
 
 namespace {
@@ -31,45 +30,87 @@ bool SpriteFrameCache::fail(const std::string& path, const std::string& reason) 
     return false;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    const std::string path = FileUtils::instance().fullPathForFilename(plist);
-    if (path.empty()) {
-        return fail(plist, "not found in the search paths");
+SpriteFrameCache::ReadSheet SpriteFrameCache::readSheet(const std::string& plist) const {
+    ReadSheet sheet;
+    sheet.path = FileUtils::instance().fullPathForFilename(plist);
+    if (sheet.path.empty()) {
+        sheet.path = plist;
+        sheet.error = "not found in the search paths";
+        return sheet;
     }
-    if (m_sheets.count(path)) {
-        return true;
+    if (m_sheets.count(sheet.path)) {
+        sheet.usable = true;
+        sheet.loadedBefore = true;
+        return sheet;
     }
     std::string xml;
-    if (!FileUtils::instance().getString(path, xml)) {
-        return fail(path, "cannot be read");
+    if (!FileUtils::instance().getString(sheet.path, xml)) {
+        sheet.error = "cannot be read";
+        return sheet;
     }
-    SheetData sheet;
-    std::string error;
-    if (!SpriteSheetParser::parse(xml, sheet, error)) {
-        return fail(path, error);
+    if (!SpriteSheetParser::parse(xml, sheet.data, sheet.error)) {
+        return sheet;
     }
-    const std::string texturePath =
-        sheet.textureFileName.empty() ? withPngExtension(path) : folderOf(path) + sheet.textureFileName;
-    Texture2D* texture = TextureCache::instance().addImage(texturePath);
+    sheet.usable = true;
+    sheet.texturePath = sheet.data.textureFileName.empty() ? withPngExtension(sheet.path)
+                                                          : folderOf(sheet.path) + sheet.data.textureFileName;
+    return sheet;
+}
+
+bool SpriteFrameCache::addReadSheet(const ReadSheet& sheet) {
+    // The same sheet may come twice in one batch; the second time it is already loaded.
+    if (sheet.loadedBefore || m_sheets.count(sheet.path)) {
+        return true;
+    }
+    if (!sheet.usable) {
+        return fail(sheet.path, sheet.error);
+    }
+    Texture2D* texture = TextureCache::instance().addImage(sheet.texturePath);
     if (!texture) {
-        return fail(path, "its texture " + texturePath + " cannot be loaded");
+        return fail(sheet.path, "its texture " + sheet.texturePath + " cannot be loaded");
     }
     const float tw = static_cast<float>(texture->getPixelsWide());
     const float th = static_cast<float>(texture->getPixelsHigh());
-    for (const SheetFrame& f : sheet.frames) {
+    for (const SheetFrame& f : sheet.data.frames) {
         // A rotated picture occupies the rectangle's size turned by 90 degrees.
         const float w = f.rotated ? f.rect.size.height : f.rect.size.width;
         const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
         if (f.rect.origin.x + w > tw || f.rect.origin.y + h > th) {
-            return fail(path, "frame \"" + f.name + "\" lies outside its texture");
+            return fail(sheet.path, "frame \"" + f.name + "\" lies outside its texture");
         }
     }
-    auto& names = m_sheets[path];
-    for (const SheetFrame& f : sheet.frames) {
+    auto& names = m_sheets[sheet.path];
+    for (const SheetFrame& f : sheet.data.frames) {
         m_frames[f.name] = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.sourceSize);
         names.insert(f.name);
     }
     return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addReadSheet(readSheet(plist));
+}
+
+std::size_t SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
+    std::vector<ReadSheet> sheets;
+    std::vector<std::string> pictures;
+    bool readable = true;
+    for (const std::string& plist : plists) {
+        sheets.push_back(readSheet(plist));
+        // Nothing after a sheet that will fail gets loaded, so its picture need not be decoded.
+        readable = readable && sheets.back().usable;
+        if (readable && !sheets.back().loadedBefore) {
+            pictures.push_back(sheets.back().texturePath);
+        }
+    }
+    TextureCache& textures = TextureCache::instance();
+    textures.preloadImages(pictures);
+    std::size_t loaded = 0;
+    while (loaded < sheets.size() && addReadSheet(sheets[loaded])) {
+        ++loaded;
+    }
+    textures.discardPreloaded();
+    return loaded;
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {

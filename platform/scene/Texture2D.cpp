@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -45,19 +46,55 @@ Texture2D::~Texture2D() {
     }
 }
 
-Texture2D* Texture2D::createFromImageData(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
+DecodedImage::~DecodedImage() {
+    if (m_surface) {
+        SDL_FreeSurface(m_surface);
+    }
+}
+
+DecodedImage::DecodedImage(DecodedImage&& other) noexcept
+    : m_surface(std::exchange(other.m_surface, nullptr)), m_error(std::move(other.m_error)) {}
+
+DecodedImage& DecodedImage::operator=(DecodedImage&& other) noexcept {
+    if (this != &other) {
+        if (m_surface) {
+            SDL_FreeSurface(m_surface);
+        }
+        m_surface = std::exchange(other.m_surface, nullptr);
+        m_error = std::move(other.m_error);
+    }
+    return *this;
+}
+
+void DecodedImage::prepareDecoders() {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF | IMG_INIT_WEBP);
+}
+
+DecodedImage DecodedImage::decode(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
+    DecodedImage image;
     if (bytes.empty()) {
-        Log::error("image %s is empty", nameForErrors.c_str());
-        return nullptr;
+        image.m_error = "image " + nameForErrors + " is empty";
+        return image;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-        Log::error("image %s cannot be decoded: %s", nameForErrors.c_str(), IMG_GetError());
+    image.m_surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!image.m_surface) {
+        // SDL keeps its error text per thread, so this is the reason for this picture.
+        image.m_error = "image " + nameForErrors + " cannot be decoded: " + IMG_GetError();
+    }
+    return image;
+}
+
+Texture2D* Texture2D::createFromImageData(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
+    return createFromDecodedImage(DecodedImage::decode(bytes, nameForErrors), nameForErrors);
+}
+
+Texture2D* Texture2D::createFromDecodedImage(const DecodedImage& image, const std::string& nameForErrors) {
+    if (!image.isValid()) {
+        Log::error("%s", image.error().c_str());
         return nullptr;
     }
-    Texture2D* texture = createFromSurface(surface);
-    SDL_FreeSurface(surface);
+    Texture2D* texture = createFromSurface(image.surface());
     if (!texture) {
         Log::error("image %s cannot be made a texture: %s", nameForErrors.c_str(), SDL_GetError());
     }

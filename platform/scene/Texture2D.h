@@ -13,10 +13,41 @@
 struct SDL_Texture;
 struct SDL_Surface;
 
+// A picture decoded from image bytes but not yet a texture. Decoding needs no renderer and
+// touches nothing shared, so several pictures can be decoded at once on worker threads; making
+// the texture (Texture2D::createFromDecodedImage) belongs on the renderer's thread.
+class DecodedImage {
+public:
+    DecodedImage() = default;
+    ~DecodedImage();
+    DecodedImage(DecodedImage&& other) noexcept;
+    DecodedImage& operator=(DecodedImage&& other) noexcept;
+    DecodedImage(const DecodedImage&) = delete;
+    DecodedImage& operator=(const DecodedImage&) = delete;
+
+    // Decodes a PNG (or any image SDL_image reads). On failure it holds no picture, and error()
+    // gives the reason as the log line would.
+    static DecodedImage decode(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors);
+    // Gets the decoders ready; once on the main thread before decoding on other threads, since
+    // the image library sets itself up on first use without a lock.
+    static void prepareDecoders();
+
+    [[nodiscard]] bool isValid() const { return m_surface != nullptr; }
+    [[nodiscard]] const std::string& error() const { return m_error; }
+    [[nodiscard]] SDL_Surface* surface() const { return m_surface; }
+
+private:
+    SDL_Surface* m_surface = nullptr;
+    std::string m_error;
+};
+
 class Texture2D : public Ref {
 public:
     // Loads a PNG (or any image SDL_image reads) from bytes; null with a logged reason on failure.
     static Texture2D* createFromImageData(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors);
+    // Makes a decoded picture a texture; null with a logged reason when the decoding failed or
+    // the texture cannot be made.
+    static Texture2D* createFromDecodedImage(const DecodedImage& image, const std::string& nameForErrors);
     // Copies a surface into a texture; null when there is no renderer.
     static Texture2D* createFromSurface(SDL_Surface* surface);
     // A texture that can be drawn into (render textures).
