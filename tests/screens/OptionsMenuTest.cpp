@@ -517,4 +517,21 @@ TEST_F(OptionsMenuTest, PicturesForReview) {
     }
 }
 
+// The puzzle as the player finds it again after changing the background over it: the new
+// picture behind the board, the board and its buttons whole on top of it.
+TEST_F(OptionsMenuTest, PicturesOfAPuzzleAfterANewBackground) {
+    for (const Shape& shape : {kShapes[0], kShapes[1]}) {
+        SCOPED_TRACE(shape.name);
+        restartAt(shape.width, shape.height, true);
+        ASSERT_NO_FATAL_FAILURE(playFirstPuzzle());
+        OptionsMenu* options = openOptions();
+        savePicture(std::string("options-over-puzzle-") + shape.name);
+        for (int i = 0; i < 3; ++i) tapNode(options->m_backgroundButton);
+        tapNode(options->m_backButton);
+        step(30);
+        savePicture(std::string("options-puzzle-after-") + shape.name);
+        EXPECT_EQ(backdropOf(g_playScene), g_state->giveBackdropName());
+    }
+}
+
 }  // namespace
