@@ -39,6 +39,7 @@ void ButtonManager::service(bool touchEnabled) {
         m_releaseWait = false;
         release();
     } else if (down && m_duckState == kDuckRest && touchEnabled) {
+        forgetEndedTouch();
         track(static_cast<float>(m_layer->m_touchX), static_cast<float>(m_layer->m_touchY));
     } else {
         release();
@@ -46,9 +47,18 @@ void ButtonManager::service(bool touchEnabled) {
     duck();
 }
 
+void ButtonManager::forgetEndedTouch() {
+    if (!m_tracking || m_layer->m_touchSerial == m_trackedSerial) return;
+    // The press it made, if any, was never released over its button: it does not fire.
+    if (m_touched && m_touchedIndex < m_count) m_items[m_touchedIndex]->unTouching();
+    m_touched = false;
+    m_tracking = false;
+}
+
 void ButtonManager::track(float x, float y) {
     if (!m_tracking) {
         m_tracking = true;
+        m_trackedSerial = m_layer->m_touchSerial;
         m_touched = false;
         for (int i = 0; i < m_count; ++i) {
             Button* button = m_items[i];

@@ -37,8 +37,12 @@ public:
     float m_duckOffset = 0.0f;
     int m_duckState = kDuckRest;
     TLayer* m_layer = nullptr;
+    unsigned m_trackedSerial = 0;
 
 private:
+    // The level does not service its buttons while a piece is dragged or settles, so the
+    // touch being tracked may have ended unseen; a touch that began since is a new one.
+    void forgetEndedTouch();
     void track(float x, float y);
     void release();
     void duck();

@@ -142,6 +142,7 @@ void TLayer::recordTouch(const Touch* touch) {
 bool TLayer::onTouchBegan(Touch* touch, Event*) {
     recordTouch(touch);
     m_presses[0] = 1;
+    ++m_touchSerial;
     return true;
 }
 
@@ -166,6 +167,7 @@ void TLayer::onMouseMove(EventMouse* event) {
 void TLayer::onMouseDown(EventMouse* event) {
     const int button = event->getMouseButton();
     if (button == 0 || button == 1) m_presses[button] += 1;
+    if (button == 0) ++m_touchSerial;
 }
 
 void TLayer::onMouseUp(EventMouse* event) {

@@ -83,6 +83,9 @@ public:
     int m_touchX = 0;
     int m_touchY = 0;
     int m_presses[2] = {0, 0};
+    // Counts every touch (or left-button press) that begins, so that a poller which missed
+    // frames can tell a new touch from the one it last saw.
+    unsigned m_touchSerial = 0;
     Menu* m_menu = nullptr;
     std::vector<int> m_relatives;
     int m_relativeCount = 0;

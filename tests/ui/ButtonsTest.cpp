@@ -90,6 +90,24 @@ TEST_F(ButtonsTest, ATapReleasedOnTheButtonFiresOnceWithTheClick) {
     EXPECT_TRUE(takeEffects().empty()) << "a silent button fires without the click";
 }
 
+// The level stops servicing its buttons while a piece is dragged and settles; a tap that
+// begins in that time, after the drag's own touch ended unseen, still presses its button.
+TEST_F(ButtonsTest, ATouchThatBeganWhileUnservicedIsANewPress) {
+    addButton(360, 640, 3);
+    frame();
+    headless().touchBegan({100, 100});
+    frame();
+    headless().touchEnded({100, 100});
+    step();
+    headless().touchBegan({360, 640});
+    step();
+    frame();
+    headless().touchEnded({360, 640});
+    frame();
+    ASSERT_EQ(m_fired.size(), 1u);
+    EXPECT_EQ(m_fired[0].value, 3);
+}
+
 TEST_F(ButtonsTest, APressFiresOnlyWhenReleasedWithinTwoSeconds) {
     struct Case {
         int held;
