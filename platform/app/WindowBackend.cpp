@@ -200,8 +200,9 @@ int WindowRun::run() {
         return 1;
     }
     Director& director = Director::instance();
+    // The loop has not started, so its first tick draws the first frame at once rather than
+    // one interval after launching.
     m_loop.setInterval(director.getAnimationInterval());
-    m_loop.reset(m_clock.nowMicros());
     while (!m_quit && !director.hasEnded()) {
         SDL_Event e;
         const bool idle = !director.isAnimating() || m_background;

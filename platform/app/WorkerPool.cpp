@@ -70,6 +70,38 @@ void WorkerPool::run(unsigned count, const std::function<void(unsigned)>& part) 
     m_part = nullptr;
 }
 
+void WorkerPool::start(unsigned count, std::function<void(unsigned)> part) {
+    if (m_threads.empty()) {
+        for (unsigned i = 0; i < count; ++i) {
+            part(i);
+        }
+        return;
+    }
+    if (count == 0) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = std::move(part);
+        m_part = &m_started;
+        m_count = count;
+        m_next = 0;
+        m_finished = 0;
+        ++m_generation;
+    }
+    m_wake.notify_all();
+}
+
+void WorkerPool::finish() {
+    std::unique_lock lock(m_mutex);
+    if (m_part != &m_started) {
+        return;
+    }
+    m_done.wait(lock, [this] { return m_finished == m_count; });
+    m_part = nullptr;
+    m_started = nullptr;
+}
+
 void WorkerPool::work() {
     unsigned seen = 0;
     std::unique_lock lock(m_mutex);

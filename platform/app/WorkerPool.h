@@ -24,6 +24,11 @@ public:
     [[nodiscard]] unsigned parallelism() const { return static_cast<unsigned>(m_threads.size()) + 1; }
     // Calls part(0) ... part(count - 1), spread over the threads.
     void run(unsigned count, const std::function<void(unsigned)>& part);
+    // Starts part(0) ... part(count - 1) on the worker threads and returns at once, leaving the
+    // caller free for other work; finish() waits until every part is done. A started job must be
+    // finished before the next run() or start(). Without workers, start() does the parts itself.
+    void start(unsigned count, std::function<void(unsigned)> part);
+    void finish();
 
 private:
     void work();
@@ -34,6 +39,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     const std::function<void(unsigned)>* m_part = nullptr;
+    std::function<void(unsigned)> m_started;  // the job start() hands out
     unsigned m_count = 0;
     unsigned m_next = 0;
     unsigned m_finished = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 // Decoding is bound by memory and the inflater; more threads than this gain little at start-up.
-constexpr unsigned kMaxDecoders = 8;
+constexpr unsigned kMaxDecoders = 7;
 
 }  // namespace
 
@@ -53,14 +53,30 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (auto it = m_textures.find(path); it != m_textures.end()) {
         return it->second.get();
     }
-    if (auto preloaded = m_preloaded.extract(path)) {
-        return makeTexture(path, preloaded.mapped());
+    if (LoadedImage preloaded; takePreloaded(path, preloaded)) {
+        return makeTexture(path, preloaded);
     }
     return makeTexture(path, loadImage(path));
 }
 
+bool TextureCache::takePreloaded(const std::string& path, LoadedImage& out) {
+    std::unique_lock lock(m_preloadMutex);
+    m_preloadReady.wait(lock, [&] { return m_decoding.count(path) == 0; });
+    auto preloaded = m_preloaded.extract(path);
+    if (!preloaded) {
+        return false;
+    }
+    out = std::move(preloaded.mapped());
+    return true;
+}
+
 void TextureCache::preloadImages(const std::vector<std::string>& files) {
+    // One batch at a time: the one before finishes first (its pictures stay until taken).
+    if (m_workers) {
+        m_workers->finish();
+    }
     std::vector<std::string> paths;
+    std::unique_lock lock(m_preloadMutex);
     for (const std::string& file : files) {
         const std::string path = FileUtils::instance().fullPathForFilename(file);
         const bool known = m_textures.count(path) || m_preloaded.count(path);
@@ -71,19 +87,34 @@ void TextureCache::preloadImages(const std::vector<std::string>& files) {
     if (paths.empty()) {
         return;
     }
+    m_decoding.insert(paths.begin(), paths.end());
+    lock.unlock();
     if (!m_workers) {
-        m_workers = std::make_unique<WorkerPool>(std::min(WorkerPool::usableCores() - 1, kMaxDecoders - 1));
+        m_workers = std::make_unique<WorkerPool>(std::min(WorkerPool::usableCores() - 1, kMaxDecoders));
     }
     DecodedImage::prepareDecoders();
-    std::vector<LoadedImage> loaded(paths.size());
-    m_workers->run(static_cast<unsigned>(paths.size()), [&](unsigned i) { loaded[i] = loadImage(paths[i]); });
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        m_preloaded[paths[i]] = std::move(loaded[i]);
-    }
+    m_workers->start(static_cast<unsigned>(paths.size()), [this, paths](unsigned i) {
+        LoadedImage loaded = loadImage(paths[i]);
+        {
+            std::lock_guard done(m_preloadMutex);
+            m_preloaded[paths[i]] = std::move(loaded);
+            m_decoding.erase(paths[i]);
+        }
+        m_preloadReady.notify_all();
+    });
 }
 
 void TextureCache::discardPreloaded() {
+    if (m_workers) {
+        m_workers->finish();
+    }
+    std::lock_guard lock(m_preloadMutex);
     m_preloaded.clear();
+}
+
+std::size_t TextureCache::preloadedCount() const {
+    std::lock_guard lock(m_preloadMutex);
+    return m_preloaded.size() + m_decoding.size();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
@@ -98,5 +129,5 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeAllTextures() {
     m_textures.clear();
-    m_preloaded.clear();
+    discardPreloaded();
 }

@@ -33,6 +33,25 @@ TEST(WorkerPool, WithoutWorkersTheCallerDoesEverything) {
     EXPECT_EQ(sum, 10);
 }
 
+TEST(WorkerPool, AStartedJobRunsBesideTheCallerAndAlternatesWithRun) {
+    for (unsigned workers : {0u, 1u, 3u}) {
+        WorkerPool pool(workers);
+        for (unsigned round = 1; round <= 100; ++round) {
+            const unsigned count = round % 9 + 1;
+            std::vector<std::atomic<int>> hits(count);
+            pool.start(count, [&](unsigned i) { hits[i].fetch_add(1); });
+            pool.finish();
+            for (unsigned i = 0; i < count; ++i) {
+                ASSERT_EQ(hits[i].load(), 1) << workers << " workers, round " << round << " part " << i;
+            }
+            std::atomic<int> runs{0};
+            pool.run(count, [&](unsigned) { runs.fetch_add(1); });
+            ASSERT_EQ(runs.load(), static_cast<int>(count));
+        }
+        pool.finish();  // nothing started: returns at once
+    }
+}
+
 TEST(BandedPainting, EveryRowOfALargeFrameGetsEveryLayerInOrder) {
     Headless headless({.width = 400, .height = 600});
     TestArt art;
