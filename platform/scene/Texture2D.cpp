@@ -3,6 +3,7 @@
 
 #include "platform/app/Renderer.h"
 #include "platform/base/Log.h"
+#include "platform/scene/PngDecoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -74,6 +75,10 @@ DecodedImage DecodedImage::decode(const std::vector<std::uint8_t>& bytes, const 
     DecodedImage image;
     if (bytes.empty()) {
         image.m_error = "image " + nameForErrors + " is empty";
+        return image;
+    }
+    image.m_surface = PngDecoder::decodeRgba8(bytes);
+    if (image.m_surface) {
         return image;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

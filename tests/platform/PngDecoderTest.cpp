@@ -1,0 +1,159 @@
+// The fast PNG decoder gives exactly the image library's pictures (every picture of the game's
+// art, and made-up ones whose rows use every filter), and leaves every file it cannot check whole
+// to the image library, so that damaged files fail with the library's own reasons.
+#include "platform/files/FileUtils.h"
+#include "platform/scene/PngDecoder.h"
+#include "platform/scene/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+SDL_Surface* libraryDecode(const std::vector<std::uint8_t>& bytes) {
+    return IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
+
+// Same format, size and every byte of every row.
+::testing::AssertionResult samePicture(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b) return ::testing::AssertionFailure() << "a picture is missing";
+    if (a->format->format != b->format->format || a->w != b->w || a->h != b->h) {
+        return ::testing::AssertionFailure() << "format or size differs";
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(static_cast<const std::uint8_t*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch,
+                        static_cast<const std::uint8_t*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch,
+                        rowBytes) != 0) {
+            return ::testing::AssertionFailure() << "row " << y << " differs";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// An RGBA picture mixing flat colour, gradients, edges and noise, so that the encoder's adaptive
+// filtering picks every filter over its rows; saved by the image library.
+std::vector<std::uint8_t> madeUpPng(int w, int h, unsigned seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    std::mt19937 noise(seed);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint8_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = row + 4 * x;
+            const int band = (y / 7) % 4;
+            for (int c = 0; c < 4; ++c) {
+                const int v = band == 0 ? 40 * c : band == 1 ? x * (c + 1) + y : band == 2 ? (x * y) >> c
+                                                                                            : static_cast<int>(noise());
+                p[c] = static_cast<std::uint8_t>(v);
+            }
+        }
+    }
+    char pattern[] = "/tmp/tacklo-png-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    IMG_SavePNG(s, (dir / "p.png").c_str());
+    SDL_FreeSurface(s);
+    std::vector<std::uint8_t> bytes = readFile(dir / "p.png");
+    fs::remove_all(dir);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(PngDecoder, GivesTheImageLibrarysPictureOfEveryArtFile) {
+    const fs::path root = FileUtils::instance().assetRoot();
+    ASSERT_TRUE(fs::is_directory(root)) << root;
+    int decoded = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".png") continue;
+        const std::vector<std::uint8_t> bytes = readFile(entry.path());
+        SDL_Surface* fast = PngDecoder::decodeRgba8(bytes);
+        SDL_Surface* library = libraryDecode(bytes);
+        if (fast) {
+            EXPECT_TRUE(samePicture(fast, library)) << entry.path();
+            ++decoded;
+        }
+        SDL_FreeSurface(fast);
+        SDL_FreeSurface(library);
+    }
+    // The sprite sheets are all 8-bit RGBA: the fast decoder must take them.
+    EXPECT_GE(decoded, 20);
+}
+
+TEST(PngDecoder, GivesTheImageLibrarysPictureWhateverTheRowFilters) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {3, 50}, {97, 61}, {256, 129}}) {
+        const std::vector<std::uint8_t> bytes = madeUpPng(w, h, static_cast<unsigned>(w * h));
+        SDL_Surface* fast = PngDecoder::decodeRgba8(bytes);
+        SDL_Surface* library = libraryDecode(bytes);
+        ASSERT_NE(fast, nullptr) << w << "x" << h;
+        EXPECT_TRUE(samePicture(fast, library)) << w << "x" << h;
+        SDL_FreeSurface(fast);
+        SDL_FreeSurface(library);
+    }
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> apply;
+};
+
+class DamagedPng : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPng, IsLeftToTheImageLibraryAndFailsWithItsReason) {
+    std::vector<std::uint8_t> bytes = madeUpPng(64, 40, 5);
+    GetParam().apply(bytes);
+    EXPECT_EQ(PngDecoder::decodeRgba8(bytes), nullptr);
+    SDL_Surface* library = libraryDecode(bytes);
+    const std::string libraryError = library ? "" : IMG_GetError();
+    const DecodedImage image = DecodedImage::decode(bytes, "x.png");
+    if (library) {
+        EXPECT_TRUE(samePicture(image.surface(), library)) << "the library's picture, as before";
+    } else {
+        EXPECT_FALSE(image.isValid());
+        EXPECT_EQ(image.error(), "image x.png cannot be decoded: " + libraryError);
+    }
+    SDL_FreeSurface(library);
+}
+
+namespace {
+
+// The offset of the first IDAT chunk's data.
+std::size_t firstImageData(const std::vector<std::uint8_t>& bytes) {
+    std::size_t pos = 8;
+    while (std::memcmp(&bytes[pos + 4], "IDAT", 4) != 0) {
+        pos += 12 + ((bytes[pos] << 24) | (bytes[pos + 1] << 16) | (bytes[pos + 2] << 8) | bytes[pos + 3]);
+    }
+    return pos + 8;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPng,
+    testing::Values(Damage{"cut short", [](std::vector<std::uint8_t>& b) { b.resize(b.size() / 2); }},
+                    Damage{"no end chunk", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 12); }},
+                    Damage{"picture data changed", [](std::vector<std::uint8_t>& b) { b[firstImageData(b) + 20] ^= 0x5a; }},
+                    Damage{"signature changed", [](std::vector<std::uint8_t>& b) { b[1] = 'Q'; }},
+                    Damage{"header CRC changed", [](std::vector<std::uint8_t>& b) { b[8 + 8 + 13] ^= 1; }}),
+    [](const testing::TestParamInfo<Damage>& param) {
+        std::string name = param.param.what;
+        for (char& ch : name) {
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
