@@ -2,9 +2,9 @@
 #include "platform/scene/PngDecoder.h"
 
 #include <SDL.h>
+#include <emmintrin.h>
 #include <libdeflate.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -90,48 +90,106 @@ bool readChunks(const std::vector<std::uint8_t>& bytes, ImageData& image) {
     }
 }
 
-std::uint8_t paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    if (pa <= pb && pa <= pc) {
-        return static_cast<std::uint8_t>(a);
-    }
-    return static_cast<std::uint8_t>(pb <= pc ? b : c);
+// Rows are undone a pixel (4 bytes) at a time in the low 16-bit lanes of an SSE2 register: the
+// sums wrap per byte as the filters require, and the Paeth predictor's distances fit.
+__m128i loadPixel(const std::uint8_t* p) {
+    std::int32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
 }
 
-// Undoes one row's filter into `row`; `prior` is the row above (null for the first, which
-// counts as zeros).
+void storePixel(std::uint8_t* p, __m128i lanes) {
+    const std::int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes));
+    std::memcpy(p, &v, sizeof v);
+}
+
+__m128i absolute(__m128i x) {
+    const __m128i negative = _mm_cmplt_epi16(x, _mm_setzero_si128());
+    return _mm_sub_epi16(_mm_xor_si128(x, negative), negative);
+}
+
+__m128i choose(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// The byte sum wraps within each lane's low byte; the high byte is cleared again.
+__m128i addBytes(__m128i x, __m128i y) {
+    return _mm_and_si128(_mm_add_epi16(x, y), _mm_set1_epi16(0xff));
+}
+
+void undoSub(const std::uint8_t* in, std::uint8_t* row, std::size_t pixels) {
+    __m128i left = _mm_setzero_si128();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        left = addBytes(loadPixel(in + 4 * i), left);
+        storePixel(row + 4 * i, left);
+    }
+}
+
+void undoUp(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* row, std::size_t stride) {
+    for (std::size_t i = 0; i < stride; ++i) {
+        row[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
+    }
+}
+
+// The mean of left and up, rounded down; the row above counts as zeros for the first row.
+void undoAverage(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* row, std::size_t pixels) {
+    __m128i left = _mm_setzero_si128();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const __m128i up = prior ? loadPixel(prior + 4 * i) : _mm_setzero_si128();
+        left = addBytes(loadPixel(in + 4 * i), _mm_srli_epi16(_mm_add_epi16(left, up), 1));
+        storePixel(row + 4 * i, left);
+    }
+}
+
+// Predicts from whichever of left (a), up (b) and up-left (c) is nearest to a + b - c, ties
+// going to a, then b.
+void undoPaeth(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* row, std::size_t pixels) {
+    __m128i a = _mm_setzero_si128();
+    __m128i c = _mm_setzero_si128();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const __m128i b = loadPixel(prior + 4 * i);
+        const __m128i towardA = _mm_sub_epi16(b, c);
+        const __m128i towardB = _mm_sub_epi16(a, c);
+        const __m128i pa = absolute(towardA);
+        const __m128i pb = absolute(towardB);
+        const __m128i pc = absolute(_mm_add_epi16(towardA, towardB));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i nearest =
+            choose(_mm_cmpeq_epi16(smallest, pa), a, choose(_mm_cmpeq_epi16(smallest, pb), b, c));
+        a = addBytes(loadPixel(in + 4 * i), nearest);
+        storePixel(row + 4 * i, a);
+        c = b;
+    }
+}
+
+// Undoes one row's filter into `row`, which may lie a little before `in` in the same buffer;
+// `prior` is the row above (null for the first, which counts as zeros: there Up is a copy and
+// Paeth predicts from the left, as Sub does).
 bool unfilterRow(std::uint8_t filter, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* row,
                  std::size_t stride) {
-    constexpr std::size_t bpp = kBytesPerPixel;
+    const std::size_t pixels = stride / kBytesPerPixel;
     switch (filter) {
     case 0:
-        std::memcpy(row, in, stride);
+        std::memmove(row, in, stride);
         return true;
     case 1:
-        for (std::size_t i = 0; i < stride; ++i) {
-            row[i] = static_cast<std::uint8_t>(in[i] + (i >= bpp ? row[i - bpp] : 0));
-        }
+        undoSub(in, row, pixels);
         return true;
     case 2:
-        for (std::size_t i = 0; i < stride; ++i) {
-            row[i] = static_cast<std::uint8_t>(in[i] + (prior ? prior[i] : 0));
+        if (prior) {
+            undoUp(in, prior, row, stride);
+        } else {
+            std::memmove(row, in, stride);
         }
         return true;
     case 3:
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0;
-            const int up = prior ? prior[i] : 0;
-            row[i] = static_cast<std::uint8_t>(in[i] + ((left + up) >> 1));
-        }
+        undoAverage(in, prior, row, pixels);
         return true;
     case 4:
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0;
-            const int up = prior ? prior[i] : 0;
-            const int upLeft = prior && i >= bpp ? prior[i - bpp] : 0;
-            row[i] = static_cast<std::uint8_t>(in[i] + paeth(left, up, upLeft));
+        if (prior) {
+            undoPaeth(in, prior, row, pixels);
+        } else {
+            undoSub(in, row, pixels);
         }
         return true;
     default:
@@ -152,28 +210,37 @@ SDL_Surface* PngDecoder::decodeRgba8(const std::vector<std::uint8_t>& bytes) {
     }
     const std::size_t stride = image.width * kBytesPerPixel;
     const std::size_t rawSize = (stride + 1) * image.height;
+    // The stream is inflated straight into the surface's memory and each row undone in place,
+    // moved down over its filter byte, so that no second picture-sized buffer is made or
+    // touched. SDL frees it with the surface.
+    auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(rawSize));
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
     // Exactly the picture's bytes: a stream that is short, long or fails its checksum is left
     // to the image library.
-    std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[rawSize]);
-    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
-    if (!inflater || libdeflate_zlib_decompress(inflater.get(), image.compressed.data(), image.compressed.size(),
-                                                raw.get(), rawSize, nullptr) != LIBDEFLATE_SUCCESS) {
-        return nullptr;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
-                                                          static_cast<int>(image.height), 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) {
-        return nullptr;
-    }
+    const bool inflated = pixels && inflater &&
+                          libdeflate_zlib_decompress(inflater.get(), image.compressed.data(), image.compressed.size(),
+                                                     pixels, rawSize, nullptr) == LIBDEFLATE_SUCCESS;
     const std::uint8_t* prior = nullptr;
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        const std::uint8_t* in = raw.get() + y * (stride + 1);
-        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+    for (std::uint32_t y = 0; inflated && y < image.height; ++y) {
+        // Row y's bytes lie y + 1 bytes after where its pixels go: each pixel is read before
+        // anything is written over it, and the row above is already in place.
+        const std::uint8_t* in = pixels + y * (stride + 1);
+        std::uint8_t* row = pixels + y * stride;
         if (!unfilterRow(in[0], in + 1, prior, row, stride)) {
-            SDL_FreeSurface(surface);
+            SDL_free(pixels);
             return nullptr;
         }
         prior = row;
     }
+    SDL_Surface* surface =
+        inflated ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(image.width), static_cast<int>(image.height),
+                                                      32, static_cast<int>(stride), SDL_PIXELFORMAT_ABGR8888)
+                 : nullptr;
+    if (!surface) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    // The surface owns its pixels now, as one made by SDL_CreateRGBSurface does.
+    surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
     return surface;
 }
