@@ -7,10 +7,10 @@
 //
 // Usage: startup_bench [--runs N] [--program PATH] [--size WxH] [--gl-framebuffer]
 //
-// By default SDL draws the window with its software renderer and shows the frame through X
-// shared memory, without any GL. --gl-framebuffer lets SDL back the window's surface with an
-// OpenGL renderer as it does by default (on Xvfb: Mesa's llvmpipe, whose first shader
-// compilation alone costs a few hundred milliseconds).
+// SDL draws the window with its software renderer, and the program itself shows the frame
+// through X shared memory without any GL, as a player gets it. --gl-framebuffer makes SDL back
+// the window's surface with an OpenGL renderer instead, as SDL would by default (on Xvfb: Mesa's
+// llvmpipe, whose first shader compilation alone costs a few hundred milliseconds).
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -149,7 +149,8 @@ std::optional<Run> runOnce(const Options& options, const std::string& display, c
     const std::int64_t start = nowNanos();
     std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
                                     "TACKLO_STARTUP_TRACE=" + trace};
-    if (!options.glFramebuffer) env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    // The environment's setting wins over the program's own choice.
+    if (options.glFramebuffer) env.push_back("SDL_FRAMEBUFFER_ACCELERATION=1");
     const pid_t pid = spawn({options.program, "--size", size, "--data-dir", data.string()}, env,
                             (work / "program.log").string());
     if (!waitFor(trace, "ready-enabled", pid)) {
