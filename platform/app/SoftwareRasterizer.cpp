@@ -350,6 +350,50 @@ TACKLO_AVX2 const std::uint32_t* gatherAvx2(const Span& s, std::int64_t fu, std:
     return buf;
 }
 
+// Spans along one texel row that step at most two texels per pixel (sprites drawn at any size
+// down to half): the sixteen texels from the first one's hold all eight pixels' texels, so they
+// are read with two wide loads and picked out in registers. Reading whole cache lines rather
+// than one texel at a time keeps many more of them on their way from memory at once, which is
+// what such spans wait on. Positions are worked out in 32-bit lanes (see rowGatherFits).
+constexpr std::int64_t kMaxRowStep = 2 * 65536;
+
+TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, std::int64_t fv, int n,
+                                               std::uint32_t* buf) {
+    const std::uint32_t* row = s.texels + (fv >> 16) * s.texW;
+    // The last texel of the region's last row: the wide loads must not read past it.
+    const std::uint32_t* end = s.texels + static_cast<std::ptrdiff_t>(s.v1 + 1) * s.texW;
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                             _mm256_set1_epi32(static_cast<int>(s.dfu)));
+    const __m256i seven = _mm256_set1_epi32(7);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::int64_t first = (fu + s.dfu * i) >> 16;
+        if (row + first + 16 > end) {
+            break;
+        }
+        const __m256i at = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(fu + s.dfu * i)), steps), 16);
+        const __m256i local = _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first)));
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
+        const __m256i picked = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, local),
+                                                  _mm256_permutevar8x32_epi32(hi, local),
+                                                  _mm256_cmpgt_epi32(local, seven));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), picked);
+    }
+    for (std::int64_t u = fu + s.dfu * i; i < n; ++i, u += s.dfu) {
+        buf[i] = row[u >> 16];
+    }
+    return buf;
+}
+
+// Whether a span along one row qualifies for gatherRowAvx2: it steps forward by at most two
+// texels, and its 16.16 positions fit 32-bit lanes.
+bool rowGatherFits(const Span& s) {
+    return s.dfv == 0 && s.dfu > 0 && s.dfu != 65536 && s.dfu <= kMaxRowStep &&
+           std::int64_t{s.texW} * 65536 <= (std::int64_t{1} << 31);
+}
+
 // Whether texel positions (16.16) and indices of the span's region fit 32-bit lanes.
 bool wideGatherFits(const Span& s) {
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
@@ -364,6 +408,9 @@ const std::uint32_t* gatherBest(const Span& s, std::int64_t fu, std::int64_t fv,
     if constexpr (!kClamp) {
         if (s_avx2 && s.dfv != 0 && wideGatherFits(s)) {
             return gatherAvx2(s, fu, fv, n, buf);
+        }
+        if (s_avx2 && rowGatherFits(s)) {
+            return gatherRowAvx2(s, fu, fv, n, buf);
         }
     }
     return gather<kClamp>(s, fu, fv, n, buf);

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -35,11 +38,12 @@ unsigned seedForRun() {
 }
 
 // Cut-out texels come in runs of fully transparent and fully opaque ones, as in glyphs and piece
-// outlines, so that whole groups of four are skipped or copied.
-Texture makeTexture(std::mt19937& rng, Alpha alpha) {
+// outlines, so that whole groups of four are skipped or copied. The texture is at most
+// maxW x maxH texels.
+Texture makeTexture(std::mt19937& rng, Alpha alpha, int maxW = 40, int maxH = 40) {
     Texture t;
-    t.w = std::uniform_int_distribution<int>(1, 40)(rng);
-    t.h = std::uniform_int_distribution<int>(1, 40)(rng);
+    t.w = std::uniform_int_distribution<int>(1, maxW)(rng);
+    t.h = std::uniform_int_distribution<int>(1, maxH)(rng);
     t.opaque = alpha == Alpha::Opaque;
     std::uniform_int_distribution<std::uint32_t> byte(0, 255);
     bool on = true;
@@ -133,7 +137,81 @@ ClipRect makeClip(std::mt19937& rng) {
     return ClipRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
+// An unturned sprite frame of a wide sheet at any size from a third to four times its own, often
+// near half, two thirds and one and a half (where texels are skipped unevenly), sometimes
+// mirrored, and often a frame on the sheet's right edge or last row, where the reads of a span end.
+Quad makeScaledQuad(std::mt19937& rng, const Texture& tex) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const float scales[] = {0.5f, 0.50001f, 2.0f / 3.0f, 1.5f, 0.75f, 0.34f + 3.7f * unit(rng), 0.45f + 0.6f * unit(rng)};
+    float sx = scales[pick(7)];
+    const float sy = pick(2) ? sx : scales[pick(7)];
+    if (pick(6) == 0) {
+        sx = -sx;
+    }
+    int u0 = pick(tex.w), v0 = pick(tex.h);
+    int u1 = u0 + 1 + pick(tex.w - u0), v1 = v0 + 1 + pick(tex.h - v0);
+    if (pick(3) == 0) {
+        u1 = tex.w;
+        v1 = tex.h;
+    }
+    Vec2 origin(-30 + (kTargetW + 60) * unit(rng) - (sx < 0 ? sx * static_cast<float>(u1 - u0) : 0.0f),
+                -10 + (kTargetH + 20) * unit(rng));
+    if (pick(3) == 0) {
+        origin = Vec2(std::round(origin.x), std::round(origin.y));
+    }
+    const float w = static_cast<float>(u1 - u0) * sx, h = static_cast<float>(v1 - v0) * sy;
+    const float fu0 = static_cast<float>(u0) / tex.w, fu1 = static_cast<float>(u1) / tex.w;
+    const float fv0 = static_cast<float>(v0) / tex.h, fv1 = static_cast<float>(v1) / tex.h;
+    return Quad{{{origin.x, origin.y}, {origin.x + w, origin.y}, {origin.x, origin.y + h}, {origin.x + w, origin.y + h}},
+                {{fu0, fv1}, {fu1, fv1}, {fu0, fv0}, {fu1, fv0}}};
+}
+
+// The renderer paints a frame in bands of rows; a quad is cut by each.
+ClipRect makeBand(std::mt19937& rng) {
+    if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
+        return makeClip(rng);
+    }
+    const int y0 = std::uniform_int_distribution<int>(0, kTargetH - 1)(rng);
+    const int rows = std::uniform_int_distribution<int>(1, 16)(rng);
+    return ClipRect{0, y0, kTargetW, std::min(kTargetH, y0 + rows)};
+}
+
 }  // namespace
+
+TEST(RasterizerPaths, ScaledUnturnedSpritesPaintWhatTheGeneralPathPaints) {
+    // Textures up to twice the target's width, so that spans read long texel rows, drawn by
+    // both paths onto the same start; every byte of the two results must agree.
+    std::mt19937 rng(seedForRun());
+    int changedCases = 0;
+    constexpr int kCases = 2000;
+    for (int i = 0; i < kCases; ++i) {
+        const Alpha alpha = static_cast<Alpha>(i % 3);
+        const bool opaqueTarget = i % 7 != 0;
+        const Texture tex = makeTexture(rng, alpha, 2 * kTargetW, 24);
+        const std::vector<std::uint32_t> start = makeTarget(rng, opaqueTarget);
+        std::vector<std::uint32_t> fast = start;
+        std::vector<std::uint32_t> general = start;
+        const PixelBuffer fastBuffer{fast.data(), kTargetW, kTargetH, kTargetW, opaqueTarget};
+        const PixelBuffer generalBuffer{general.data(), kTargetW, kTargetH, kTargetW, opaqueTarget};
+        for (int layer = 0; layer < 3; ++layer) {
+            const Quad q = makeScaledQuad(rng, tex);
+            const Color4B color = makeColor(rng);
+            const ClipRect clip = makeBand(rng);
+            // A texture with opaque texels is not always known to be opaque.
+            const bool markedOpaque = tex.opaque && layer != 1;
+            SoftwareRasterizer::drawQuad(fastBuffer, clip, tex.texels.data(), tex.w, tex.h, markedOpaque, q.corners,
+                                         q.uv, color, QuadPath::Fast);
+            SoftwareRasterizer::drawQuad(generalBuffer, clip, tex.texels.data(), tex.w, tex.h, markedOpaque,
+                                         q.corners, q.uv, color, QuadPath::General);
+        }
+        ASSERT_EQ(0, std::memcmp(fast.data(), general.data(), fast.size() * sizeof(std::uint32_t)))
+            << "case " << i << ": first differing pixel "
+            << std::distance(fast.begin(), std::mismatch(fast.begin(), fast.end(), general.begin()).first);
+        changedCases += fast != start ? 1 : 0;
+    }
+    EXPECT_GT(changedCases, kCases / 2);
+}
 
 TEST(RasterizerPaths, ShortcutsPaintWhatTheGeneralPathPaints) {
     std::mt19937 rng(seedForRun());
