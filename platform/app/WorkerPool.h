@@ -1,7 +1,7 @@
 // A small pool of worker threads for splitting one job into parts, used by the offscreen
 // rasteriser to paint horizontal bands of a frame at once and by the texture cache to decode
-// several images at once. run() returns when every part is
-// done; the caller's thread takes a part too. Parts must not touch shared state.
+// several pictures at once. run() returns when every part is done, the caller's thread taking
+// parts too; start() leaves the parts to the workers. Parts must not touch unguarded shared state.
 #pragma once
 
 #include <condition_variable>
