@@ -504,6 +504,29 @@ void fillRow(std::uint32_t* out, int n, std::uint32_t value) {
     }
 }
 
+// n pixels of an opaque target under one colour of alpha `a` (blend's formula, four pixels at a
+// time): the colour's share sr * a is the same for every pixel, so only the pixel's is multiplied.
+void blendRowOpaque(std::uint32_t* out, int n, std::uint32_t src, std::uint32_t a) {
+    int i = 0;
+#if defined(__SSE2__)
+    const auto share = [&](int shift) { return static_cast<short>(((src >> shift) & 0xff) * a); };
+    const __m128i srcShare = _mm_setr_epi16(share(0), share(8), share(16), 0, share(0), share(8), share(16), 0);
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const auto half = [&](__m128i dst) { return tintRound(_mm_add_epi16(_mm_mullo_epi16(dst, keep), srcShare)); };
+    for (; i + 4 <= n; i += 4) {
+        auto* where = reinterpret_cast<__m128i*>(out + i);
+        const __m128i dst = _mm_loadu_si128(where);
+        const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(dst, zero)), half(_mm_unpackhi_epi8(dst, zero)));
+        _mm_storeu_si128(where, _mm_or_si128(mixed, alpha));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = blend(src, a, out[i], true);
+    }
+}
+
 // The quad's mapping from pixel centres to the quad's (s, t) and to texels, set up once.
 struct QuadMap {
     double sdx, sdy, tdx, tdy;  // (s, t) per pixel step in x and in y
@@ -666,8 +689,12 @@ void SoftwareRasterizer::fillRect(const PixelBuffer& target, const ClipRect& cli
             fillRow(out + x0, x1 - x0, src);
             continue;
         }
+        if (target.opaque) {
+            blendRowOpaque(out + x0, x1 - x0, src, color.a);
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
-            out[x] = blend(src, color.a, out[x], target.opaque);
+            out[x] = blend(src, color.a, out[x], false);
         }
     }
 }

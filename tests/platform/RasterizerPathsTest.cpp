@@ -313,3 +313,43 @@ TEST(RasterizerPaths, CoverMeansEveryPixelOfTheAreaIsPainted) {
     EXPECT_GT(covered, 200);
     EXPECT_GT(uncovered, 200);
 }
+
+TEST(RasterizerPaths, TranslucentFillsBlendEveryPixelByTheSameFormula) {
+    // Rectangles of any colour and alpha, on whole or half pixels, clipped or not, over a frame:
+    // each covered pixel must be the colour weighted by its alpha over the old pixel, rounded to
+    // the nearest level, alpha left at 255; every other pixel untouched.
+    std::mt19937 rng(seedForRun());
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int i = 0; i < 500; ++i) {
+        const std::vector<std::uint32_t> start = makeTarget(rng, true);
+        std::vector<std::uint32_t> pixels = start;
+        const PixelBuffer buffer{pixels.data(), kTargetW, kTargetH, kTargetW, true};
+        const Rect rect(-20 + (kTargetW + 40) * unit(rng), -5 + (kTargetH + 10) * unit(rng), kTargetW * unit(rng),
+                        kTargetH * unit(rng));
+        const Color4B color(static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
+                            static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(i % 9 == 0 ? 255 : byte(rng)));
+        const ClipRect clip = makeClip(rng);
+        SoftwareRasterizer::fillRect(buffer, clip, rect, color);
+        const int x0 = std::max(clip.x0, static_cast<int>(std::lround(rect.minX())));
+        const int x1 = std::min(clip.x1, static_cast<int>(std::lround(rect.maxX())));
+        const int y0 = std::max(clip.y0, static_cast<int>(std::lround(rect.minY())));
+        const int y1 = std::min(clip.y1, static_cast<int>(std::lround(rect.maxY())));
+        const std::uint32_t a = color.a;
+        const std::uint32_t src[3] = {color.r, color.g, color.b};
+        for (int y = 0; y < kTargetH; ++y) {
+            for (int x = 0; x < kTargetW; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * kTargetW + x;
+                std::uint32_t want = start[at];
+                if (x >= x0 && x < x1 && y >= y0 && y < y1) {
+                    want = 0xff000000u;
+                    for (int c = 0; c < 3; ++c) {
+                        const std::uint32_t sum = src[c] * a + ((start[at] >> (8 * c)) & 0xff) * (255 - a) + 128;
+                        want |= ((sum + (sum >> 8)) >> 8) << (8 * c);
+                    }
+                }
+                ASSERT_EQ(pixels[at], want) << "case " << i << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
