@@ -2,11 +2,18 @@
 #include "platform/scene/PngDecoder.h"
 
 #include <SDL.h>
-#include <emmintrin.h>
 #include <libdeflate.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstring>
 #include <memory>
+
+// The rows are undone with SSE2; a processor without it leaves every picture to the image
+// library, which decodes the same pictures, only more slowly.
+#if defined(__SSE2__)
 
 namespace {
 
@@ -244,3 +251,11 @@ SDL_Surface* PngDecoder::decodeRgba8(const std::vector<std::uint8_t>& bytes) {
     surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
     return surface;
 }
+
+#else
+
+SDL_Surface* PngDecoder::decodeRgba8(const std::vector<std::uint8_t>&) {
+    return nullptr;
+}
+
+#endif

@@ -76,6 +76,9 @@ std::vector<std::uint8_t> madeUpPng(int w, int h, unsigned seed) {
 }  // namespace
 
 TEST(PngDecoder, GivesTheImageLibrarysPictureOfEveryArtFile) {
+#if !defined(__SSE2__)
+    GTEST_SKIP() << "without SSE2 every picture is left to the image library";
+#endif
     const fs::path root = FileUtils::instance().assetRoot();
     ASSERT_TRUE(fs::is_directory(root)) << root;
     int decoded = 0;
@@ -96,6 +99,9 @@ TEST(PngDecoder, GivesTheImageLibrarysPictureOfEveryArtFile) {
 }
 
 TEST(PngDecoder, GivesTheImageLibrarysPictureWhateverTheRowFilters) {
+#if !defined(__SSE2__)
+    GTEST_SKIP() << "without SSE2 every picture is left to the image library";
+#endif
     for (const auto& [w, h] : {std::pair{1, 1}, {3, 50}, {97, 61}, {256, 129}}) {
         const std::vector<std::uint8_t> bytes = madeUpPng(w, h, static_cast<unsigned>(w * h));
         SDL_Surface* fast = PngDecoder::decodeRgba8(bytes);
