@@ -359,16 +359,18 @@ constexpr std::int64_t kMaxRowStep = 2 * 65536;
 
 TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, std::int64_t fv, int n,
                                                std::uint32_t* buf) {
-    const std::uint32_t* row = s.texels + (fv >> 16) * s.texW;
-    // The last texel of the region's last row: the wide loads must not read past it.
-    const std::uint32_t* end = s.texels + static_cast<std::ptrdiff_t>(s.v1 + 1) * s.texW;
+    const std::int64_t rowStart = (fv >> 16) * s.texW;
+    const std::uint32_t* row = s.texels + rowStart;
+    // Texels up to the end of the region's last row are there to read: the wide loads stop short
+    // of it, as far into this row as texels remain.
+    const std::int64_t readable = std::int64_t{s.v1 + 1} * s.texW - rowStart;
     const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                              _mm256_set1_epi32(static_cast<int>(s.dfu)));
     const __m256i seven = _mm256_set1_epi32(7);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const std::int64_t first = (fu + s.dfu * i) >> 16;
-        if (row + first + 16 > end) {
+        if (first + 16 > readable) {
             break;
         }
         const __m256i at = _mm256_srai_epi32(
