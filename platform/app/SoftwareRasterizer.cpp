@@ -351,8 +351,8 @@ TACKLO_AVX2 const std::uint32_t* gatherAvx2(const Span& s, std::int64_t fu, std:
 }
 
 // Spans along one texel row that step at most two texels per pixel (sprites drawn at any size
-// down to half): the sixteen texels from the first one's hold all eight pixels' texels, so they
-// are read with two wide loads and picked out in registers. Reading whole cache lines rather
+// down to half): the texels of eight pixels all lie within the sixteen from the first one's, so
+// those are read with two wide loads and the eight picked out in registers. Reading whole cache lines rather
 // than one texel at a time keeps many more of them on their way from memory at once, which is
 // what such spans wait on. Positions are worked out in 32-bit lanes (see rowGatherFits).
 constexpr std::int64_t kMaxRowStep = 2 * 65536;
