@@ -1,7 +1,7 @@
 // The rasteriser alone, one thread, on the kinds of quad a menu frame is made of at 720 x 1280:
-// a large background picture scaled to fill the screen, scaled sprites from a big sheet (plain
-// and faded), and a turned sprite. Each is painted in bands of 80 rows, as the renderer does,
-// so that the figures show the cost per frame of each kind.
+// a large background picture scaled to fill the screen, scaled sprites from a big sheet (plain,
+// at a third, faded and tinted), and a turned sprite. Each is painted in bands of 80 rows, as
+// the renderer does, so that the figures show the cost per frame of each kind.
 #include "platform/app/SoftwareRasterizer.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +82,7 @@ const Case kCases[] = {
     {"background_scaled_opaque", 1924, 1924, true, true, -240, 0, 1920 * 2 / 3.0f, 1280, 0, {255, 255, 255, 255}},
     {"sheet_sprites_scaled", 1024, 1384, false, false, 0, 0, 1024 / 1.54f, 1384 / 1.54f, 0, {255, 255, 255, 255}},
     {"sheet_sprites_faded", 2048, 1042, false, false, 0, 100, 2048 / 1.6f, 1042 / 1.6f, 0, {255, 255, 255, 64}},
+    {"sheet_sprites_third", 1024, 1384, false, false, 0, 0, 1024 / 3.0f, 1384 / 3.0f, 0, {255, 255, 255, 255}},
     {"sheet_sprites_tinted", 1024, 1384, false, false, 0, 0, 1024 / 2.03f, 1384 / 2.03f, 0, {119, 90, 8, 255}},
     {"sprite_turned", 512, 512, false, false, 100, 300, 500, 500, 0.3f, {255, 255, 255, 255}},
 };

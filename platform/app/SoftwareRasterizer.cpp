@@ -350,13 +350,13 @@ TACKLO_AVX2 const std::uint32_t* gatherAvx2(const Span& s, std::int64_t fu, std:
     return buf;
 }
 
-// Spans along one texel row that step at most two texels per pixel (sprites drawn at any size
-// down to half): the texels of eight pixels all lie within the sixteen from the first one's, so
-// those are read with two wide loads and the eight picked out in registers. Reading whole cache lines rather
-// than one texel at a time keeps many more of them on their way from memory at once, which is
-// what such spans wait on. Positions are worked out in 32-bit lanes (see rowGatherFits).
-constexpr std::int64_t kMaxRowStep = 2 * 65536;
-
+// Spans along one texel row that step at most two (or four) texels per pixel, sprites drawn at
+// any size down to a half (or a quarter): the texels of eight pixels all lie within the 16 (or
+// 32) from the first one's, so those are read with two (or four) wide loads and the eight picked
+// out in registers. Reading whole cache lines rather than one texel at a time keeps many more of
+// them on their way from memory at once, which is what such spans wait on. Positions are worked
+// out in 32-bit lanes (see rowGatherFits).
+template <int kLoads>
 TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, std::int64_t fv, int n,
                                                std::uint32_t* buf) {
     const std::int64_t rowStart = (fv >> 16) * s.texW;
@@ -366,21 +366,23 @@ TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, s
     const std::int64_t readable = std::int64_t{s.v1 + 1} * s.texW - rowStart;
     const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                              _mm256_set1_epi32(static_cast<int>(s.dfu)));
-    const __m256i seven = _mm256_set1_epi32(7);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const std::int64_t first = (fu + s.dfu * i) >> 16;
-        if (first + 16 > readable) {
+        if (first + 8 * kLoads > readable) {
             break;
         }
         const __m256i at = _mm256_srai_epi32(
             _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(fu + s.dfu * i)), steps), 16);
         const __m256i local = _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first)));
-        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
-        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
-        const __m256i picked = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, local),
-                                                  _mm256_permutevar8x32_epi32(hi, local),
-                                                  _mm256_cmpgt_epi32(local, seven));
+        // Each load of eight texels offers its texel at local & 7; the one at local / 8 is kept.
+        __m256i picked = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first)),
+                                                     local);
+        for (int k = 1; k < kLoads; ++k) {
+            const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8 * k));
+            picked = _mm256_blendv_epi8(picked, _mm256_permutevar8x32_epi32(texels, local),
+                                        _mm256_cmpgt_epi32(local, _mm256_set1_epi32(8 * k - 1)));
+        }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), picked);
     }
     for (std::int64_t u = fu + s.dfu * i; i < n; ++i, u += s.dfu) {
@@ -389,10 +391,10 @@ TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, s
     return buf;
 }
 
-// Whether a span along one row qualifies for gatherRowAvx2: it steps forward by at most two
+// Whether a span along one row qualifies for gatherRowAvx2: it steps forward by at most four
 // texels, and its 16.16 positions fit 32-bit lanes.
 bool rowGatherFits(const Span& s) {
-    return s.dfv == 0 && s.dfu > 0 && s.dfu != 65536 && s.dfu <= kMaxRowStep &&
+    return s.dfv == 0 && s.dfu > 0 && s.dfu != 65536 && s.dfu <= 4 * 65536 &&
            std::int64_t{s.texW} * 65536 <= (std::int64_t{1} << 31);
 }
 
@@ -412,7 +414,7 @@ const std::uint32_t* gatherBest(const Span& s, std::int64_t fu, std::int64_t fv,
             return gatherAvx2(s, fu, fv, n, buf);
         }
         if (s_avx2 && rowGatherFits(s)) {
-            return gatherRowAvx2(s, fu, fv, n, buf);
+            return s.dfu <= 2 * 65536 ? gatherRowAvx2<2>(s, fu, fv, n, buf) : gatherRowAvx2<4>(s, fu, fv, n, buf);
         }
     }
     return gather<kClamp>(s, fu, fv, n, buf);

@@ -137,15 +137,16 @@ ClipRect makeClip(std::mt19937& rng) {
     return ClipRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
-// An unturned sprite frame of a wide sheet at any size from a third to four times its own, often
-// near half, two thirds and one and a half (where texels are skipped unevenly), sometimes
+// An unturned sprite frame of a wide sheet at any size from a quarter to four times its own, often
+// near a quarter, half, two thirds and one and a half (where texels are skipped unevenly), sometimes
 // mirrored, and often a frame on the sheet's right edge or last row, where the reads of a span end.
 Quad makeScaledQuad(std::mt19937& rng, const Texture& tex) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const float scales[] = {0.5f, 0.50001f, 2.0f / 3.0f, 1.5f, 0.75f, 0.34f + 3.7f * unit(rng), 0.45f + 0.6f * unit(rng)};
-    float sx = scales[pick(7)];
-    const float sy = pick(2) ? sx : scales[pick(7)];
+    const float scales[] = {0.5f,  0.50001f, 2.0f / 3.0f, 1.5f, 0.75f, 0.25f, 0.25f + 0.25f * unit(rng),
+                            0.25f + 3.75f * unit(rng), 0.45f + 0.6f * unit(rng)};
+    float sx = scales[pick(9)];
+    const float sy = pick(2) ? sx : scales[pick(9)];
     if (pick(6) == 0) {
         sx = -sx;
     }
