@@ -1,11 +1,12 @@
-// Fuzz target: an in-level file image read the way the game resumes a puzzle. The image check
-// decides whether it may be used; a usable image of the puzzle set up is put into the engine,
-// its history checked move by move, replayed, and then played on for a few moves and taken
-// back. Nothing may read or write outside the engine's tables, the replay must end at the end
-// of the history, and a resumed puzzle's own save must resume to the same save.
+// Fuzz target: an in-level file image read by the game's own restore. The image check decides
+// whether it may be used; a usable image of the puzzle set up is put into the engine, its
+// history checked move by move, replayed, and then played on for a few moves and taken back.
+// Nothing may read or write outside the engine's tables, the replay must end at the end of the
+// history, and a resumed puzzle's own save must resume to the same save.
 #include "FuzzTarget.h"
 
 #include "engine/TackloEngine.h"
+#include "play/InLevelImage.h"
 
 #include <cstring>
 #include <memory>
@@ -47,36 +48,6 @@ const FreshStart& fresh() {
     return s_fresh;
 }
 
-// The game takes an image only for the puzzle it has just set up.
-bool isSamePuzzle(const CGameStateSave& image, const CGameStateSave& start) {
-    return image.m_puzzleNumber == start.m_puzzleNumber && image.m_genre == start.m_genre &&
-           image.m_width == start.m_width && image.m_height == start.m_height &&
-           std::memcmp(image.m_board, start.m_board, sizeof image.m_board) == 0 &&
-           std::memcmp(image.m_startBoard, start.m_startBoard, sizeof image.m_startBoard) == 0 &&
-           std::memcmp(image.m_target, start.m_target, sizeof image.m_target) == 0 &&
-           std::memcmp(image.m_tackloAtLoad, start.m_tackloAtLoad, sizeof image.m_tackloAtLoad) == 0;
-}
-
-bool historyIsLegal() {
-    const int length = TBengine.m_gameState.m_historyLength;
-    for (int i = 0; i < length; ++i) {
-        CGameSpecificMove move = TBengine.m_gameState.m_history[i];
-        if (!TBengine.Px_IsMoveLegal(kUser, move)) return false;
-        TBengine.Px_RepositionGame(kUser, i + 1);
-    }
-    return true;
-}
-
-// The image a save makes: the saved start, then the history as played, at index 0.
-std::vector<std::uint8_t> saveImage() {
-    auto image = std::make_unique<CGameState>();
-    std::memcpy(bytesOf(*image), bytesOf(TBengine.m_gameState), kSaveImageBytes);
-    static_cast<CGameStateSave&>(*image) = TBengine.m_savedState;
-    image->m_historyPosition = 0;
-    const unsigned char* bytes = bytesOf(*image);
-    return {bytes, bytes + kSaveImageBytes};
-}
-
 void playMoves(const std::uint8_t* choices, int count) {
     for (int i = 0; i < count; ++i) {
         CGameSpecificMove* list = nullptr;
@@ -89,17 +60,12 @@ void playMoves(const std::uint8_t* choices, int count) {
     }
 }
 
-// Resumes from an image the way the game does; false when the game would refuse it, which
+// Resumes from an image through the game's own restore; false when the game refuses it, which
 // leaves the engine to be set back to the fresh start.
-bool resume(const std::uint8_t* bytes) {
+bool resume(const std::uint8_t* bytes, std::size_t size) {
+    if (!restoreInLevelImage(bytes, size).empty()) return false;
     auto image = std::make_unique<CGameState>();
     std::memcpy(bytesOf(*image), bytes, kSaveImageBytes);
-    if (!image->IsSaveImageUsable() || !isSamePuzzle(*image, TBengine.m_savedState)) return false;
-    std::memcpy(bytesOf(TBengine.m_gameState), bytes, kSaveImageBytes);
-    TBengine.Px_RefreshSavedGameStateSave(kUser);
-    if (!historyIsLegal()) return false;
-    TBengine.Px_RepositionGame(kUser, 0);
-    TBengine.Px_RepositionGame(kUser, TBengine.m_gameState.m_historyLength);
     fuzz::check(TBengine.m_gameState.m_historyPosition == image->m_historyLength,
                 "the replay ends at the end of the loaded history");
     return true;
@@ -110,15 +76,15 @@ bool resume(const std::uint8_t* bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FreshStart& start = fresh();
     start.restore();
-    if (size != static_cast<std::size_t>(kSaveImageBytes) || !resume(data)) return 0;
+    if (!resume(data, size)) return 0;
     const int length = TBengine.m_gameState.m_historyLength;
 
     // A resumed puzzle saved and resumed again is where it was, and saves the same bytes again.
-    const std::vector<std::uint8_t> saved = saveImage();
+    const std::vector<std::uint8_t> saved = inLevelImage();
     start.restore();
-    fuzz::check(resume(saved.data()), "a resumed puzzle's own save is taken back");
+    fuzz::check(resume(saved.data(), saved.size()), "a resumed puzzle's own save is taken back");
     fuzz::check(TBengine.m_gameState.m_historyLength == length, "the history keeps its length");
-    fuzz::check(saveImage() == saved, "a resumed puzzle's save, resumed, saves the same bytes");
+    fuzz::check(inLevelImage() == saved, "a resumed puzzle's save, resumed, saves the same bytes");
 
     playMoves(data + 64, 6);
     TBengine.Px_RepositionGame(kUser, length / 2);
@@ -136,7 +102,7 @@ bool makeFuzzSeeds(const std::string& dir) {
         fresh().restore();
         for (int played = 0; played < moves; played += 5) playMoves(choices + played % 200, 5);
         if (moves >= 20) TBengine.Px_RepositionGame(kUser, TBengine.m_gameState.m_historyPosition - 3);
-        ok = fuzz::writeSeed(dir, "moves-" + std::to_string(moves), saveImage()) && ok;
+        ok = fuzz::writeSeed(dir, "moves-" + std::to_string(moves), inLevelImage()) && ok;
     }
     fresh().restore();
     return ok;
