@@ -4,11 +4,9 @@
 
 #include "app/GameVersion.h"
 #include "app/System.h"
-#include "platform/app/Director.h"
-#include "platform/scene/Menu.h"
 #include "platform/scene/Scene.h"
 #include "progress/State.h"
-#include "screens/HelloWorld.h"
+#include "screens/MainMenuReturn.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 #include "ui/TSprite.h"
@@ -44,7 +42,6 @@ const CreditsMenu::Line CreditsMenu::s_lines[kLineCount] = {
 
 namespace {
 
-constexpr const char* kClick = "ping2_50.mp3";
 constexpr const char* kFont = "Voruvu.riv";
 constexpr float kFontShare = 0.03f;
 constexpr float kPitch = 1.3f;
@@ -176,22 +173,11 @@ std::string CreditsMenu::sizeText() {
 
 void CreditsMenu::update(float) {
     updateMousePointer();
-    if (g_system->isLandscape() == m_landscape) return;
-    g_system->m_screenChanged = false;
-    wipe();
-    addMenu();
-    render();
-    m_landscape = g_system->isLandscape();
+    rebuildIfTurned([this] { render(); });
 }
 
 void CreditsMenu::menuCloseCallback(Ref*) {
-    if (m_leaving) return;
-    // A second press in the same frame would pop the main menu as well.
-    m_leaving = true;
-    m_menu->setEnabled(false);
-    g_system->playSFX(kClick, 0, 1.0f, false);
-    if (g_startMenu) g_startMenu->returnReset();
-    Director::instance().popScene();
+    returnToMainMenu(*this, m_leaving);
 }
 
 void CreditsMenu::onKeyReleased(KeyCode key, Event*) {

@@ -103,12 +103,7 @@ void RateMenu::addAnswer(const char* caption, float y, void (RateMenu::*callback
 
 void RateMenu::update(float) {
     updateMousePointer();
-    if (g_system->isLandscape() == m_landscape) return;
-    g_system->m_screenChanged = false;
-    wipe();
-    addMenu();
-    render();
-    m_landscape = g_system->isLandscape();
+    rebuildIfTurned([this] { render(); });
 }
 
 // --- answers ------------------------------------------------------------------------------------

@@ -4,12 +4,11 @@
 #include "screens/TrophyMenu.h"
 
 #include "app/System.h"
-#include "platform/app/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Scene.h"
 #include "progress/State.h"
-#include "screens/HelloWorld.h"
+#include "screens/MainMenuReturn.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 #include "ui/VantleText.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kClick = "ping2_50.mp3";
 constexpr const char* kFont = "Voruvu.riv";
 constexpr float kTitleShare = 0.025f;
 constexpr float kTitleWidth = 0.9f;
@@ -165,28 +163,18 @@ void TrophyMenu::addCaption(int trophy, float columnStep, float room) {
 
 void TrophyMenu::update(float) {
     updateMousePointer();
-    if (g_system->isLandscape() != m_landscape) rebuildForOrientation();
+    rebuildIfTurned([this] { rebuildForOrientation(); });
 }
 
 void TrophyMenu::rebuildForOrientation() {
-    g_system->m_screenChanged = false;
-    wipe();
-    addMenu();
     std::fill(std::begin(m_trophies), std::end(m_trophies), nullptr);
     std::fill(std::begin(m_captions), std::end(m_captions), nullptr);
     m_title = nullptr;
     render();
-    m_landscape = g_system->isLandscape();
 }
 
 void TrophyMenu::menuCloseCallback(Ref*) {
-    if (m_leaving) return;
-    // A second press in the same frame would pop the main menu as well.
-    m_leaving = true;
-    m_menu->setEnabled(false);
-    g_system->playSFX(kClick, 0, 1.0f, false);
-    if (g_startMenu) g_startMenu->returnReset();
-    Director::instance().popScene();
+    returnToMainMenu(*this, m_leaving);
 }
 
 void TrophyMenu::onKeyReleased(KeyCode key, Event*) {

@@ -99,6 +99,16 @@ void TLayer::wipe() {
     m_tileNode = nullptr;
 }
 
+bool TLayer::rebuildIfTurned(const std::function<void()>& build) {
+    if (g_system->isLandscape() == m_landscape) return false;
+    g_system->m_screenChanged = false;
+    wipe();
+    addMenu();
+    build();
+    m_landscape = g_system->isLandscape();
+    return true;
+}
+
 void TLayer::addMousePointer() {
     m_pointerNode = Node::create();
     addChild(m_pointerNode);

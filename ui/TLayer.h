@@ -14,6 +14,7 @@
 #include "platform/scene/Layer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     // Removes every child (the menu's and the layer's) and forgets the nodes they were, clears
     // the relative-layout tags and cleans the message boxes. The tag counter keeps counting.
     void wipe();
+    // The rebuild on turning that a screen makes in its update: when System::isLandscape()
+    // differs from m_landscape, clears the system's changed flag, wipes the layer, adds a new
+    // menu, calls `build` and stores the new orientation. Returns whether the screen turned.
+    bool rebuildIfTurned(const std::function<void()>& build);
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
