@@ -210,13 +210,7 @@ TEST_F(LevelSaveTest, SavingDuringAnAnimationLeavesThePlayAsItWas) {
          [this] {
              CGameSpecificMove move;
              ASSERT_TRUE(pickMove(false, move));
-             int column = 0;
-             int row = 0;
-             ASSERT_TRUE(findKeyCell(move.m_key, column, row));
-             const float s = 0.4f * g_level->m_cellSize;
-             pressAndMove(cellCentre(column, row),
-                            {move.m_delta == 1 ? s : move.m_delta == -1 ? -s : 0.0f,
-                             move.m_delta == kGridStride ? -s : move.m_delta == -kGridStride ? s : 0.0f});
+             ASSERT_NO_FATAL_FAILURE(holdGroupOf(move, wayOf(move.m_delta, 0.4f)));
          },
          MODE_DRAG},
         {"joining move",
@@ -226,11 +220,7 @@ TEST_F(LevelSaveTest, SavingDuringAnAnimationLeavesThePlayAsItWas) {
              int column = 0;
              int row = 0;
              ASSERT_TRUE(findKeyCell(move.m_key, column, row));
-             const float s = g_level->m_cellSize;
-             drag(cellCentre(column, row),
-                    {move.m_delta == 1 ? s : move.m_delta == -1 ? -s : 0.0f,
-                     move.m_delta == kGridStride ? -s : move.m_delta == -kGridStride ? s : 0.0f},
-                    6);
+             drag(cellCentre(column, row), wayOf(move.m_delta, 1.0f), 6);
              ASSERT_TRUE(stepUntilMode(MODE_TACKLO_MOVE, 60));
          },
          MODE_TACKLO_MOVE},

@@ -101,19 +101,21 @@ void PlayFixture::drag(Vec2 from, Vec2 by, int steps) {
     release();
 }
 
+Vec2 PlayFixture::wayOf(int delta, float cells) {
+    const float S = g_level->m_cellSize * cells;
+    switch (delta) {
+    case 1: return {S, 0.0f};
+    case -1: return {-S, 0.0f};
+    case kGridStride: return {0.0f, -S};
+    default: return {0.0f, S};
+    }
+}
+
 void PlayFixture::dragGroup(int key, int delta, int cells) {
     int column = 0;
     int row = 0;
     ASSERT_TRUE(findKeyCell(key, column, row)) << "no cell holds key " << key;
-    const float S = g_level->m_cellSize * static_cast<float>(cells);
-    Vec2 by{0.0f, 0.0f};
-    switch (delta) {
-    case 1: by.x = S; break;
-    case -1: by.x = -S; break;
-    case kGridStride: by.y = -S; break;
-    default: by.y = S; break;
-    }
-    drag(cellCentre(column, row), by, 6 * cells);
+    drag(cellCentre(column, row), wayOf(delta, static_cast<float>(cells)), 6 * cells);
     for (int i = 0; i < 120 && g_level && g_level->m_uiMode != MODE_IDLE; ++i) {
         const int mode = g_level->m_uiMode;
         if (mode == MODE_SOLVED_EXIT || mode == MODE_SOLVED_DONE || mode == MODE_STOPPED) break;

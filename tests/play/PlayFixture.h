@@ -39,6 +39,8 @@ protected:
     // Presses and moves without releasing.
     void pressAndMove(Vec2 from, Vec2 by, int steps = 12);
     void release();
+    // `cells` cell sizes in the engine direction `delta` (1, -1, 13, -13), in world units.
+    [[nodiscard]] static Vec2 wayOf(int delta, float cells);
     // Drags the group with this key `cells` cells in the engine direction (1, -1, 13, -13)
     // and steps until the level takes the next drag (or has left the player's turn).
     void dragGroup(int key, int delta, int cells);

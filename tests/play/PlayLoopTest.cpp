@@ -390,9 +390,7 @@ TEST_F(PlayLoopTest, AJoinShowsItsMarkersThenMovesAsOneGroup) {
     int column = 0;
     int row = 0;
     ASSERT_TRUE(findKeyCell(join.m_key, column, row));
-    const float S = g_level->m_cellSize;
-    const Vec2 by = join.m_delta == 1 ? Vec2{S, 0} : join.m_delta == -1 ? Vec2{-S, 0} : join.m_delta == 13 ? Vec2{0, -S} : Vec2{0, S};
-    drag(cellCentre(column, row), by, 8);
+    drag(cellCentre(column, row), wayOf(join.m_delta, 1.0f), 8);
     ASSERT_TRUE(stepUntilMode(MODE_TACKLO_MOVE, 60));
     step();
     // The markers stand on the edges the engine listed, and the move is not history yet.

@@ -192,10 +192,7 @@ TEST_F(PlaySceneTest, TurningTheDeviceMidPlayKeepsPositionModeAndCounters) {
          [this] {
              CGameSpecificMove move;
              ASSERT_TRUE(pickMove(false, move));
-             int column = 0;
-             int row = 0;
-             ASSERT_TRUE(findKeyCell(move.m_key, column, row));
-             pressAndMove(cellCentre(column, row), {0.3f * g_level->m_cellSize, 0.0f});
+             ASSERT_NO_FATAL_FAILURE(holdGroupOf(move, {0.3f * g_level->m_cellSize, 0.0f}));
              ASSERT_EQ(g_level->m_uiMode, MODE_DRAG);
          },
          true},

@@ -60,6 +60,13 @@ void SceneFixture::playMoves(int count) {
     }
 }
 
+void SceneFixture::holdGroupOf(const CGameSpecificMove& move, Vec2 by) {
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(findKeyCell(move.m_key, column, row)) << "no cell holds key " << move.m_key;
+    pressAndMove(cellCentre(column, row), by);
+}
+
 void SceneFixture::tapButton(const Button* button) {
     ASSERT_NE(button, nullptr);
     // The buttons step aside while a piece moves and take touches again once back at rest; and

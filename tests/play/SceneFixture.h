@@ -26,6 +26,9 @@ protected:
     // Makes such a move with the finger and waits until the level takes the next one.
     void playMove(bool join = false);
     void playMoves(int count);
+    // Puts a finger on a cell of the group `move` moves and moves it by `by` (world units)
+    // without releasing it.
+    void holdGroupOf(const CGameSpecificMove& move, Vec2 by);
     void tapButton(const Button* button);
     void pressBack();
 
