@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -77,7 +78,10 @@ std::vector<Drag> solutionDrags() {
     return drags;
 }
 
-class PlayLoopTest : public PlayFixture {};
+class PlayLoopTest : public PlayFixture {
+protected:
+    void openPuzzleWithRoom(std::initializer_list<int> deltas, int cells, int& key, int& delta);
+};
 
 struct Orientation {
     int width;
@@ -150,6 +154,23 @@ bool findGroupWithRoom(int delta, int cells, int& key, bool atLeast = false) {
     return false;
 }
 
+// Opens the first difficulty's puzzles in turn, each on a new screen, until one has a group that
+// can move one of `deltas` (tried in order) at least `cells` times without joining; `delta` is
+// that way, 0 when none of the first 40 puzzles has one.
+void PlayLoopTest::openPuzzleWithRoom(std::initializer_list<int> deltas, int cells, int& key, int& delta) {
+    delta = 0;
+    for (int level = 0; level < 40 && delta == 0; ++level) {
+        playScreen(720, 1280);
+        ASSERT_NE(startPuzzle(0, level), nullptr);
+        for (int d : deltas) {
+            if (findGroupWithRoom(d, cells, key, true)) {
+                delta = d;
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(PlayLoopTest, DragIntoABlockStopsAtTheLastFreeCell) {
     ASSERT_NE(startPuzzle(0, 0), nullptr);
     int key = 0;
@@ -205,20 +226,10 @@ TEST_F(PlayLoopTest, DragBackOverTheStartCellGoesTheOtherWayOrStops) {
     // A group that can move one way along a row, and whether it can move the other way.
     int key = 0;
     int away = 0;
-    bool otherWay = false;
-    for (int level = 0; level < 40 && away == 0; ++level) {
-        playScreen(720, 1280);
-        ASSERT_NE(startPuzzle(0, level), nullptr);
-        for (int d : {1, -1}) {
-            if (findGroupWithRoom(d, 1, key, true)) {
-                away = d;
-                CGameSpecificMove back(static_cast<unsigned char>(key), static_cast<signed char>(-d));
-                otherWay = TBengine.Px_IsMoveLegal(EUserSide, back) && back.m_join == 0;
-                break;
-            }
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(openPuzzleWithRoom({1, -1}, 1, key, away));
     ASSERT_NE(away, 0);
+    CGameSpecificMove back(static_cast<unsigned char>(key), static_cast<signed char>(-away));
+    const bool otherWay = TBengine.Px_IsMoveLegal(EUserSide, back) && back.m_join == 0;
     int column = 0;
     int row = 0;
     ASSERT_TRUE(findKeyCell(key, column, row));
@@ -246,16 +257,7 @@ TEST_F(PlayLoopTest, DragBackOverTheStartCellGoesTheOtherWayOrStops) {
 TEST_F(PlayLoopTest, ShortDragsSlideBackAndLongOnesCarry) {
     int key = 0;
     int delta = 0;
-    for (int level = 0; level < 40 && delta == 0; ++level) {
-        playScreen(720, 1280);
-        ASSERT_NE(startPuzzle(0, level), nullptr);
-        for (int d : {1, -1, 13, -13}) {
-            if (findGroupWithRoom(d, 2, key, true)) {
-                delta = d;
-                break;
-            }
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(openPuzzleWithRoom({1, -1, 13, -13}, 2, key, delta));
     ASSERT_NE(delta, 0) << "no group with room for two cells";
     int column = 0;
     int row = 0;
@@ -287,16 +289,7 @@ TEST_F(PlayLoopTest, ShortDragsSlideBackAndLongOnesCarry) {
 TEST_F(PlayLoopTest, ADiagonalDragLocksToTheAxisThatFirstPassesATenthOfACell) {
     int key = 0;
     int delta = 0;
-    for (int level = 0; level < 40 && delta == 0; ++level) {
-        playScreen(720, 1280);
-        ASSERT_NE(startPuzzle(0, level), nullptr);
-        for (int d : {13, -13}) {
-            if (findGroupWithRoom(d, 1, key, true)) {
-                delta = d;
-                break;
-            }
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(openPuzzleWithRoom({13, -13}, 1, key, delta));
     ASSERT_NE(delta, 0) << "no group with room to move vertically";
     int column = 0;
     int row = 0;
