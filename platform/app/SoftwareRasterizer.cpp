@@ -351,11 +351,11 @@ TACKLO_AVX2 const std::uint32_t* gatherAvx2(const Span& s, std::int64_t fu, std:
 }
 
 // Spans along one texel row that step at most two (or four) texels per pixel, sprites drawn at
-// any size down to a half (or a quarter): the texels of eight pixels all lie within the 16 (or
-// 32) from the first one's, so those are read with two (or four) wide loads and the eight picked
-// out in registers. Reading whole cache lines rather than one texel at a time keeps many more of
-// them on their way from memory at once, which is what such spans wait on. Positions are worked
-// out in 32-bit lanes (see rowGatherFits).
+// any size down to a half (or a quarter), mirrored or not: the texels of eight pixels all lie
+// within the 16 (or 32) from the lowest of them, so those are read with two (or four) wide loads
+// and the eight picked out in registers. Reading whole cache lines rather than one texel at a
+// time keeps many more of them on their way from memory at once, which is what such spans wait
+// on. Positions are worked out in 32-bit lanes (see rowGatherFits).
 template <int kLoads>
 TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, std::int64_t fv, int n,
                                                std::uint32_t* buf) {
@@ -368,7 +368,8 @@ TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, s
                                              _mm256_set1_epi32(static_cast<int>(s.dfu)));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const std::int64_t first = (fu + s.dfu * i) >> 16;
+        // The first pixel's texel when stepping forward, the eighth's when mirrored.
+        const std::int64_t first = (fu + s.dfu * (s.dfu > 0 ? i : i + 7)) >> 16;
         if (first + 8 * kLoads > readable) {
             break;
         }
@@ -391,10 +392,11 @@ TACKLO_AVX2 const std::uint32_t* gatherRowAvx2(const Span& s, std::int64_t fu, s
     return buf;
 }
 
-// Whether a span along one row qualifies for gatherRowAvx2: it steps forward by at most four
-// texels, and its 16.16 positions fit 32-bit lanes.
+// Whether a span along one row qualifies for gatherRowAvx2: it steps by at most four texels
+// (not one forward, which is read straight from the texture), and its 16.16 positions fit
+// 32-bit lanes.
 bool rowGatherFits(const Span& s) {
-    return s.dfv == 0 && s.dfu > 0 && s.dfu != 65536 && s.dfu <= 4 * 65536 &&
+    return s.dfv == 0 && s.dfu != 0 && s.dfu != 65536 && std::abs(s.dfu) <= 4 * 65536 &&
            std::int64_t{s.texW} * 65536 <= (std::int64_t{1} << 31);
 }
 
@@ -414,7 +416,7 @@ const std::uint32_t* gatherBest(const Span& s, std::int64_t fu, std::int64_t fv,
             return gatherAvx2(s, fu, fv, n, buf);
         }
         if (s_avx2 && rowGatherFits(s)) {
-            return s.dfu <= 2 * 65536 ? gatherRowAvx2<2>(s, fu, fv, n, buf) : gatherRowAvx2<4>(s, fu, fv, n, buf);
+            return std::abs(s.dfu) <= 2 * 65536 ? gatherRowAvx2<2>(s, fu, fv, n, buf) : gatherRowAvx2<4>(s, fu, fv, n, buf);
         }
     }
     return gather<kClamp>(s, fu, fv, n, buf);
