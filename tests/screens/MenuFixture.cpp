@@ -7,6 +7,7 @@
 #include "platform/app/GLView.h"
 #include "platform/scene/Scene.h"
 #include "progress/State.h"
+#include "screens/HelloWorld.h"
 #include "screens/SplashMenu.h"
 
 #include <filesystem>
@@ -70,4 +71,15 @@ bool MenuFixture::settle(std::size_t scenes) {
         }
     }
     return false;
+}
+
+HelloWorld* MenuFixture::openMainMenu() {
+    open(HelloWorld::createScene());
+    if (g_startMenu) g_startMenu->returnReset();
+    step(20);
+    return g_startMenu;
+}
+
+bool MenuFixture::overlaps(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }

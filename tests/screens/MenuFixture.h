@@ -5,8 +5,11 @@
 
 #include "ShopFixture.h"
 
+#include "platform/base/Types.h"
+
 #include <string>
 
+class HelloWorld;
 class Node;
 
 class MenuFixture : public ShopFixture {
@@ -38,6 +41,10 @@ protected:
     void savePicture(const std::string& name);
     // Steps until the scene stack has that many scenes and no transition runs, at most 120 frames.
     bool settle(std::size_t scenes);
+    // The main menu as the splash leaves it: pushed over the bottom screen and awake.
+    HelloWorld* openMainMenu();
+    // Whether two boxes share some area; boxes that only touch do not.
+    [[nodiscard]] static bool overlaps(const Rect& a, const Rect& b);
 
 private:
     void loadSheets();

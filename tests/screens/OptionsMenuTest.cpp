@@ -56,14 +56,6 @@ protected:
         installConsentPlatform();
     }
 
-    // The main menu as the splash leaves it: pushed over the bottom screen and awake.
-    HelloWorld* openMainMenu() {
-        open(HelloWorld::createScene());
-        if (g_startMenu) g_startMenu->returnReset();
-        step(20);
-        return g_startMenu;
-    }
-
     OptionsMenu* openOptions() {
         open(OptionsMenu::createScene());
         auto* options = dynamic_cast<OptionsMenu*>(Director::instance().getRunningScene()->getChildren().front());
@@ -138,10 +130,6 @@ protected:
     bool m_cmp = false;
     int m_forms = 0;
 };
-
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
 
 // One switch: the state before, the button, what is heard and shown at once, and the state and
 // file after closing.

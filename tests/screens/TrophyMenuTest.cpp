@@ -27,19 +27,8 @@ constexpr const char* kClick = "ping2_50.mp3";
 // The smallest caption text, in points, that still reads on the smallest screen.
 constexpr float kReadable = 9.0f;
 
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
 class TrophyMenuTest : public MenuFixture {
 protected:
-    HelloWorld* openMainMenu() {
-        open(HelloWorld::createScene());
-        if (g_startMenu) g_startMenu->returnReset();
-        step(20);
-        return g_startMenu;
-    }
-
     // Taps the main menu's trophy strip and waits for the trophy screen to be shown.
     TrophyMenu* openFromStrip() {
         HelloWorld* menu = openMainMenu();

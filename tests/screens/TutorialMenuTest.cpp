@@ -30,19 +30,8 @@ namespace {
 
 constexpr const char* kClick = "ping2_50.mp3";
 
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
 class TutorialMenuTest : public MenuFixture {
 protected:
-    HelloWorld* openMainMenu() {
-        open(HelloWorld::createScene());
-        if (g_startMenu) g_startMenu->returnReset();
-        step(20);
-        return g_startMenu;
-    }
-
     // The main menu's tutorial button, then the tutorial's first puzzle slid in.
     TutorialMenu* openTutorial() {
         if (!g_startMenu && !openMainMenu()) return nullptr;
