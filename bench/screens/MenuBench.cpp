@@ -54,10 +54,7 @@ std::vector<double> timedFrames(Headless& headless, bool drag) {
 
 void BM_PickerBuild(benchmark::State& state) {
     ScreenWorld world(kWidth, kHeight, "tacklo-menu-bench", openNovice);
-    if (!world.ready()) {
-        state.SkipWithError("the game's assets were not found (set TACKLO_ASSET_DIR)");
-        return;
-    }
+    if (!readyOrSkip(state, world)) return;
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -73,10 +70,7 @@ void BM_PickerBuild(benchmark::State& state) {
 
 void BM_PickerScroll(benchmark::State& state) {
     ScreenWorld world(kWidth, kHeight, "tacklo-menu-bench", openNovice);
-    if (!world.ready()) {
-        state.SkipWithError("the game's assets were not found (set TACKLO_ASSET_DIR)");
-        return;
-    }
+    if (!readyOrSkip(state, world)) return;
     Director::instance().pushScene(PickerMenu::createScene());
     world.headless().step(3);
     std::vector<double> times;
@@ -86,10 +80,7 @@ void BM_PickerScroll(benchmark::State& state) {
 
 void BM_MainMenuDemo(benchmark::State& state) {
     ScreenWorld world(kWidth, kHeight, "tacklo-menu-bench", openNovice);
-    if (!world.ready()) {
-        state.SkipWithError("the game's assets were not found (set TACKLO_ASSET_DIR)");
-        return;
-    }
+    if (!readyOrSkip(state, world)) return;
     Director::instance().pushScene(HelloWorld::createScene());
     world.headless().step(2);
     g_startMenu->returnReset();

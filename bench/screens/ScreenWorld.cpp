@@ -85,6 +85,11 @@ ScreenWorld::~ScreenWorld() {
     if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ignored);
 }
 
+bool readyOrSkip(benchmark::State& state, const ScreenWorld& world) {
+    if (!world.ready()) state.SkipWithError("the game's assets were not found (set TACKLO_ASSET_DIR)");
+    return world.ready();
+}
+
 double millisSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -46,6 +46,8 @@ private:
     bool m_ready = false;
 };
 
+// Whether the run may go on; when the game's art was not found it is marked skipped.
+[[nodiscard]] bool readyOrSkip(benchmark::State& state, const ScreenWorld& world);
 [[nodiscard]] double millisSince(std::chrono::steady_clock::time_point start);
 // The median, 95th percentile and largest of `times` as "median_ms", "p95_ms" and "max_ms".
 void report(benchmark::State& state, std::vector<double> times);

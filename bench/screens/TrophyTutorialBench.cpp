@@ -34,10 +34,7 @@ void winHalfTheTrophies(State& state) {
 // rasterised.
 void BM_TrophyScreenOpen(benchmark::State& state) {
     ScreenWorld world(kWidth, kHeight, "tacklo-trophy-bench", winHalfTheTrophies);
-    if (!world.ready()) {
-        state.SkipWithError("the game's assets were not found (set TACKLO_ASSET_DIR)");
-        return;
-    }
+    if (!readyOrSkip(state, world)) return;
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -53,10 +50,7 @@ void BM_TrophyScreenOpen(benchmark::State& state) {
 // The frame on which the device has turned: the grid wiped and built again in the other shape.
 void BM_TrophyScreenTurn(benchmark::State& state) {
     ScreenWorld world(kWidth, kHeight, "tacklo-trophy-bench", winHalfTheTrophies);
-    if (!world.ready()) {
-        state.SkipWithError("the game's assets were not found (set TACKLO_ASSET_DIR)");
-        return;
-    }
+    if (!readyOrSkip(state, world)) return;
     Director::instance().pushScene(TrophyMenu::createScene());
     world.headless().step(2);
     std::vector<double> times;
@@ -81,10 +75,7 @@ void BM_TrophyScreenTurn(benchmark::State& state) {
 // Frames of the tutorial's first puzzle: the board sliding in and then waiting for a finger.
 void BM_TutorialFrame(benchmark::State& state) {
     ScreenWorld world(kWidth, kHeight, "tacklo-trophy-bench", winHalfTheTrophies);
-    if (!world.ready()) {
-        state.SkipWithError("the game's assets were not found (set TACKLO_ASSET_DIR)");
-        return;
-    }
+    if (!readyOrSkip(state, world)) return;
     Director::instance().pushScene(TutorialMenu::createScene());
     world.headless().step(2);
     std::vector<double> times;
