@@ -70,6 +70,23 @@ enum PLAY_MODE : int {
     MODE_LINK_RELEASE = 29,
 };
 
+// Whether the board is sliding sideways in this mode (out for a reset, a hint or the end, in
+// for a start), so that what stands on it moves by the level's m_slideX.
+[[nodiscard]] constexpr bool isBoardSlideMode(int mode) {
+    switch (mode) {
+    case MODE_RESET_OUT:
+    case MODE_SLIDE_IN:
+    case MODE_HINT_OUT:
+    case MODE_HINT_IN:
+    case MODE_CLEAR_OUT:
+    case MODE_AUTO_SLIDE_IN:
+    case MODE_OUT_AND_END:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Move directions as the engine's board-index change, written as an unsigned byte.
 constexpr int kDirRight = 1;
 constexpr int kDirLeft = 255;

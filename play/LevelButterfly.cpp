@@ -49,20 +49,7 @@ std::string butterflyFrame(TButterfly kind, int pose) {
 }
 
 bool slideShifted(int mode) {
-    switch (mode) {
-    case MODE_BOMB_BURST:
-    case MODE_BOMB_DONE:
-    case MODE_RESET_OUT:
-    case MODE_SLIDE_IN:
-    case MODE_HINT_OUT:
-    case MODE_HINT_IN:
-    case MODE_CLEAR_OUT:
-    case MODE_AUTO_SLIDE_IN:
-    case MODE_OUT_AND_END:
-        return true;
-    default:
-        return false;
-    }
+    return isBoardSlideMode(mode) || mode == MODE_BOMB_BURST || mode == MODE_BOMB_DONE;
 }
 
 // A sideways heading, right when the roll reaches the steering bias.

@@ -72,21 +72,6 @@ std::int32_t now() {
     return g_system->getMillis();
 }
 
-bool boardSlides(int mode) {
-    switch (mode) {
-    case MODE_RESET_OUT:
-    case MODE_SLIDE_IN:
-    case MODE_HINT_OUT:
-    case MODE_HINT_IN:
-    case MODE_CLEAR_OUT:
-    case MODE_AUTO_SLIDE_IN:
-    case MODE_OUT_AND_END:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Makes the sprite on first use; null when the frame is missing.
 TSprite* spriteFor(TSprite*& sprite, const std::string& frame, float scale, float z, Node* board) {
     if (!sprite) {
@@ -488,7 +473,7 @@ namespace {
 void cellCentre(const Level& level, int column, int row, float& x, float& y) {
     x = level.m_boardLeft + (static_cast<float>(column) - 0.5f) * level.m_cellSize;
     y = level.m_boardTop - (static_cast<float>(row) - 0.5f) * level.m_cellSize;
-    if (boardSlides(level.m_uiMode)) x += level.m_slideX;
+    if (isBoardSlideMode(level.m_uiMode)) x += level.m_slideX;
 }
 
 // A caught creature drifts, spins and fades; true once it has faded away.
@@ -509,7 +494,7 @@ void Level::renderItemsBeforePieces() {
     if (m_gem.present && !m_gem.collected && !m_gem.flying && !m_gem.inCreature) {
         float x = m_boardLeft + static_cast<float>(m_gem.column - 1) * m_cellSize;
         const float y = m_boardTop - static_cast<float>(m_gem.row - 1) * m_cellSize;
-        if (boardSlides(m_uiMode)) x += m_slideX;
+        if (isBoardSlideMode(m_uiMode)) x += m_slideX;
         renderGem(1.0f, x, y);
     }
 }

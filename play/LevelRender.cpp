@@ -19,21 +19,6 @@ const Vec2 kTopLeft{0.0f, 1.0f};
 
 const CGameState& live() { return TBengine.m_gameState; }
 
-bool isBoardSlideMode(int mode) {
-    switch (mode) {
-    case MODE_RESET_OUT:
-    case MODE_SLIDE_IN:
-    case MODE_HINT_OUT:
-    case MODE_HINT_IN:
-    case MODE_CLEAR_OUT:
-    case MODE_AUTO_SLIDE_IN:
-    case MODE_OUT_AND_END:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isJoinMode(int mode) { return mode == MODE_TACKLO_MOVE || mode == MODE_REPLAY_TACKLO || mode == MODE_AUTO_TACKLO; }
 
 float truncated(float value) { return static_cast<float>(static_cast<int>(value)); }
