@@ -35,9 +35,12 @@ struct Sparkle {
     void setDouble();
     void setTiny();
     // One frame at the board's left and top (x, y) or the gem's position; a sparkle whose scale
-    // has run out leaves `node` and becomes inactive.
-    void render(float x, float y, float cell, Level* level, Node* node);
-    void kill(Node* node);
+    // has run out is hidden and becomes inactive.
+    void render(float x, float y, float cell, Level* level);
+    // Ends the sparkle; its sprite stays where it is, hidden, for the next start.
+    void kill();
+    // Ends the sparkle and takes its sprite off `node` for good (the node is about to go).
+    void release(Node* node);
 
     float m_rotation = 0.0f;
     float m_spin = 0.0f;
@@ -52,5 +55,5 @@ struct Sparkle {
     bool m_double = false;
     bool m_reverse = false;
     bool m_tacklo = false;
-    TSprite* m_sprite = nullptr;  // a child of the node given to startSparkle while active
+    TSprite* m_sprite = nullptr;  // a child of the node given to startSparkle, shown while active
 };

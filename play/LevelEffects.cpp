@@ -94,12 +94,17 @@ void Sparkle::startSparkle(int shape, float x, float y, Node* node) {
     m_scale = kStartScale;
     m_scaleStep = kStartStep;
     m_spin = static_cast<float>(2 + std::rand() % 4);
-    m_sprite = TSprite::create("sparkle");
-    if (!m_sprite) return;
+    // The sprite is made once and then shown and hidden, so that sparkling allocates nothing
+    // while the puzzle is played.
+    if (!m_sprite) {
+        m_sprite = TSprite::create("sparkle");
+        if (!m_sprite) return;
+        m_sprite->setAnchorPoint({0.5f, 0.5f});
+        m_sprite->setGlobalZOrder(kSparkleZ);
+        node->addChild(m_sprite);
+    }
     m_sprite->setScale(kStartScale);
-    m_sprite->setAnchorPoint({0.5f, 0.5f});
-    m_sprite->setGlobalZOrder(kSparkleZ);
-    node->addChild(m_sprite);
+    m_sprite->setVisible(true);
 }
 
 void Sparkle::setDouble() {
@@ -112,12 +117,12 @@ void Sparkle::setTiny() {
     m_scaleStep = kTinyStep;
 }
 
-void Sparkle::render(float x, float y, float cell, Level* level, Node* node) {
+void Sparkle::render(float x, float y, float cell, Level* level) {
     float px = x + m_x;
     float py = y - m_y;
     if (m_shape != 0) {
         if (!shapeIndexValid(m_shape)) {
-            kill(node);
+            kill();
             return;
         }
         const TShapeLocation& shape = live().m_shapes[m_shape];
@@ -141,10 +146,15 @@ void Sparkle::render(float x, float y, float cell, Level* level, Node* node) {
     }
     m_age += 1;
     if (m_age >= kGrowFrames) m_shrinking = true;
-    if (m_scale <= 0.0f) kill(node);
+    if (m_scale <= 0.0f) kill();
 }
 
-void Sparkle::kill(Node* node) {
+void Sparkle::kill() {
+    if (m_sprite) m_sprite->setVisible(false);
+    m_active = false;
+}
+
+void Sparkle::release(Node* node) {
     if (m_sprite && node) node->removeChild(m_sprite);
     m_sprite = nullptr;
     m_active = false;
@@ -219,19 +229,19 @@ void Level::initGemSparkle() {
 
 void Level::renderSparkles(int left, int top, int cell) {
     for (Sparkle& s : m_sparkles) {
-        if (s.m_active) s.render(static_cast<float>(left), static_cast<float>(top), static_cast<float>(cell), this, m_boardNode);
+        if (s.m_active) s.render(static_cast<float>(left), static_cast<float>(top), static_cast<float>(cell), this);
     }
 }
 
 void Level::renderGemSparkles(int x, int y, int cell) {
     for (Sparkle& s : m_gemSparkles) {
-        if (s.m_active) s.render(static_cast<float>(x), static_cast<float>(y), static_cast<float>(cell), this, m_boardNode);
+        if (s.m_active) s.render(static_cast<float>(x), static_cast<float>(y), static_cast<float>(cell), this);
     }
 }
 
 void Level::killAllSparkles() {
     for (Sparkle& s : m_sparkles) {
-        if (s.m_active) s.kill(m_boardNode);
+        if (s.m_active) s.kill();
     }
 }
 
@@ -252,10 +262,8 @@ void Level::serviveAndRenderFloaters() {
 // --- Rotation ---
 
 void Level::endBoardEffects() {
-    killAllSparkles();
-    for (Sparkle& s : m_gemSparkles) {
-        if (s.m_active) s.kill(m_boardNode);
-    }
+    for (Sparkle& s : m_sparkles) s.release(m_boardNode);
+    for (Sparkle& s : m_gemSparkles) s.release(m_boardNode);
     for (Floater& f : m_floaters) f.end();
     for (Button* b : {m_btnMoves, m_btnTarget, m_btnBest, m_btnBomb, m_btnHint, m_btnOptions, m_btnExit, m_btnRestart,
                       m_btnRewind}) {

@@ -75,13 +75,14 @@ TEST_F(EffectsTest, ASparkleGrowsForTenFramesAndIsGoneOnItsTwentyFourth) {
         float peak = 0.0f;
         int frames = 0;
         while (s.m_active && frames < 100) {
-            s.render(100.0f, 100.0f, l.m_cellSize, &l, l.m_boardNode);
+            s.render(100.0f, 100.0f, l.m_cellSize, &l);
             peak = std::max(peak, s.m_scale);
             ++frames;
         }
         EXPECT_EQ(frames, 24);
         EXPECT_NEAR(peak, tiny ? 0.4f : 0.75f, 1e-4f);
-        EXPECT_EQ(s.m_sprite, nullptr);
+        ASSERT_NE(s.m_sprite, nullptr);
+        EXPECT_FALSE(s.m_sprite->isVisible()) << "an ended sparkle is hidden, its sprite kept for the next";
     }
 }
 
@@ -98,7 +99,7 @@ TEST_F(EffectsTest, FullPoolsDropNewSparklesAndKillingPieceSparklesLeavesTheGems
     l.killAllSparkles();
     EXPECT_EQ(active(l.m_sparkles), 0);
     EXPECT_EQ(active(l.m_gemSparkles), kSparklesPerPool);
-    for (const Sparkle& s : l.m_sparkles) EXPECT_EQ(s.m_sprite, nullptr);
+    for (const Sparkle& s : l.m_sparkles) EXPECT_TRUE(s.m_sprite == nullptr || !s.m_sprite->isVisible());
 }
 
 TEST_F(EffectsTest, NoSparkleStartsOnTheTargetPieceWhileTheEndScreenOpens) {
