@@ -38,9 +38,9 @@ SpriteFrameCache::ReadSheet SpriteFrameCache::readSheet(const std::string& plist
         sheet.error = "not found in the search paths";
         return sheet;
     }
+    // Loaded before: usable, with nothing to read (and no picture to decode).
     if (m_sheets.count(sheet.path)) {
         sheet.usable = true;
-        sheet.loadedBefore = true;
         return sheet;
     }
     std::string xml;
@@ -58,8 +58,8 @@ SpriteFrameCache::ReadSheet SpriteFrameCache::readSheet(const std::string& plist
 }
 
 bool SpriteFrameCache::addReadSheet(const ReadSheet& sheet) {
-    // The same sheet may come twice in one batch; the second time it is already loaded.
-    if (sheet.loadedBefore || m_sheets.count(sheet.path)) {
+    // Loaded before it was read, or earlier in the same batch.
+    if (m_sheets.count(sheet.path)) {
         return true;
     }
     if (!sheet.usable) {
@@ -99,7 +99,7 @@ std::size_t SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::st
         sheets.push_back(readSheet(plist));
         // Nothing after a sheet that will fail gets loaded, so its picture need not be decoded.
         readable = readable && sheets.back().usable;
-        if (readable && !sheets.back().loadedBefore) {
+        if (readable && !sheets.back().texturePath.empty()) {
             pictures.push_back(sheets.back().texturePath);
         }
     }

@@ -43,10 +43,9 @@ private:
     struct ReadSheet {
         std::string path;  // the full path, or the name asked for when it was not found
         SheetData data;
-        std::string texturePath;
+        std::string texturePath;  // empty when the sheet was loaded before
         std::string error;
         bool usable = false;
-        bool loadedBefore = false;
     };
 
     SpriteFrameCache() = default;
