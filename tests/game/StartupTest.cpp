@@ -85,6 +85,15 @@ protected:
         ASSERT_TRUE(FileUtils::instance().writeData(m_dir + name, text.data(), text.size()));
     }
 
+    // Taps the middle of the node named `name` in the running scene; false when there is none.
+    [[nodiscard]] bool tapMiddleOf(const std::string& name) {
+        Node* node = m_headless->find(name);
+        if (!node) return false;
+        const Size size = node->getContentSize();
+        m_headless->tap(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+        return true;
+    }
+
     [[nodiscard]] bool progressWritten() const {
         return std::filesystem::exists(m_dir + "TACKLOSTATE2.QVR");
     }
@@ -201,16 +210,10 @@ TEST_F(StartupTest, ThePrivacyLinkOpensThePolicyPageAndReadyStartsTheAdsOutsideT
     JavaCall::setBackend(std::move(activity));
     launch(720, 1280);
     m_headless->step(3);
-    Node* link = m_headless->find("privacy");
-    ASSERT_NE(link, nullptr);
-    const Size size = link->getContentSize();
-    m_headless->tap(link->convertToWorldSpace({size.width / 2, size.height / 2}));
+    ASSERT_TRUE(tapMiddleOf("privacy"));
     EXPECT_EQ(opened, (std::vector<std::string>{WebAddresses::kPrivacyPolicy}));
     EXPECT_FALSE(desktop->adsStarted());
-    Node* ready = m_headless->find(SplashMenu::kReadyName);
-    ASSERT_NE(ready, nullptr);
-    const Size button = ready->getContentSize();
-    m_headless->tap(ready->convertToWorldSpace({button.width / 2, button.height / 2}));
+    ASSERT_TRUE(tapMiddleOf(SplashMenu::kReadyName));
     EXPECT_TRUE(desktop->adsStarted());
     m_headless->step(20);
     EXPECT_NE(g_startMenu, nullptr);
@@ -225,10 +228,7 @@ TEST_F(StartupTest, InTheEUReadyStartsTheAdsOnlyWithConsent) {
         launch(720, 1280);
         g_state->m_consent = consent ? 1 : 0;
         m_headless->step(3);
-        Node* ready = m_headless->find(SplashMenu::kReadyName);
-        ASSERT_NE(ready, nullptr);
-        const Size button = ready->getContentSize();
-        m_headless->tap(ready->convertToWorldSpace({button.width / 2, button.height / 2}));
+        ASSERT_TRUE(tapMiddleOf(SplashMenu::kReadyName));
         EXPECT_EQ(desktop->adsStarted(), consent) << "consent " << consent;
         m_headless->step(20);
         EXPECT_NE(g_startMenu, nullptr);
