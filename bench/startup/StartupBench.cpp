@@ -189,7 +189,10 @@ std::optional<Run> runOnce(const Options& options, const std::string& display, c
     return run;
 }
 
-double median(std::vector<double> values) {
+// The median over the runs of one of their figures.
+double median(const std::vector<Run>& runs, double Run::*figure) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(run.*figure);
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
@@ -241,7 +244,7 @@ int main(int argc, char** argv) {
     }
     char pattern[] = "/tmp/tacklo-startup-XXXXXX";
     const fs::path work = mkdtemp(pattern);
-    std::vector<double> launch, globals, first, ready, menu, settled, memory;
+    std::vector<Run> runs;
     bool highArt = true;
     for (int i = 0; i < options.runs; ++i) {
         const std::optional<Run> run = runOnce(options, display.name(), work);
@@ -249,25 +252,20 @@ int main(int argc, char** argv) {
         std::printf("run %d: first frame %.1f ms, button usable %.1f ms, menu %.1f ms (%.1f ms slid in) after the "
                     "press, peak %.1f MB\n",
                     i + 1, run->firstFrameMs, run->readyMs, run->menuMs, run->settledMs, run->peakMB);
-        launch.push_back(run->launchMs);
-        globals.push_back(run->globalsMs);
-        first.push_back(run->firstFrameMs);
-        ready.push_back(run->readyMs);
-        menu.push_back(run->menuMs);
-        settled.push_back(run->settledMs);
-        memory.push_back(run->peakMB);
+        runs.push_back(*run);
         highArt = highArt && run->highArt;
     }
     fs::remove_all(work);
     std::printf("tacklo-blocks start-up, %d runs, %dx%d window on Xvfb, software renderer%s, %s art (medians):\n",
                 options.runs, options.width, options.height,
                 options.glFramebuffer ? " on a GL-backed window surface" : "", highArt ? "high" : "LOW");
-    report("process start to first frame presented", median(first), kFirstFrameTarget, "ms");
-    std::printf("    %-48s %8.1f ms\n", "of which: until the launch callback", median(launch));
-    std::printf("    %-48s %8.1f ms\n", "of which: the global objects and sheets", median(globals) - median(launch));
-    report("process start to the splash's button usable", median(ready), kReadyTarget, "ms");
-    report("press to the main menu's first frame", median(menu), kMenuTarget, "ms");
-    report("press to the menu's first frame after its slide-in", median(settled), kMenuTarget, "ms");
-    report("peak resident memory", median(memory), kMemoryTargetMB, "MB");
+    report("process start to first frame presented", median(runs, &Run::firstFrameMs), kFirstFrameTarget, "ms");
+    std::printf("    %-48s %8.1f ms\n", "of which: until the launch callback", median(runs, &Run::launchMs));
+    std::printf("    %-48s %8.1f ms\n", "of which: the global objects and sheets",
+                median(runs, &Run::globalsMs) - median(runs, &Run::launchMs));
+    report("process start to the splash's button usable", median(runs, &Run::readyMs), kReadyTarget, "ms");
+    report("press to the main menu's first frame", median(runs, &Run::menuMs), kMenuTarget, "ms");
+    report("press to the menu's first frame after its slide-in", median(runs, &Run::settledMs), kMenuTarget, "ms");
+    report("peak resident memory", median(runs, &Run::peakMB), kMemoryTargetMB, "MB");
     return 0;
 }
