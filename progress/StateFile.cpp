@@ -233,30 +233,16 @@ std::vector<FieldReset> resetFieldsOutOfRange(ProgressRecord& record) {
 }
 
 StateFileResult decodeStateFile(const uint8_t* bytes, size_t size, ProgressRecord& record) {
-  StateFileResult result;
-  if (bytes == nullptr || size == 0) {
-    result.error = StateFileError::Empty;
-    return result;
-  }
-  if (size < 4) {
-    result.error = StateFileError::WrongSize;
-    return result;
-  }
+  if (bytes == nullptr || size == 0) return {StateFileError::Empty, {}};
+  if (size < 4) return {StateFileError::WrongSize, {}};
   Reader versionReader(bytes);
   int32_t version = 0;
   versionReader.i32(version);
-  if (version != kStateFileVersion) {
-    result.error = StateFileError::WrongVersion;
-    return result;
-  }
-  if (size != kStateFileSize) {
-    result.error = StateFileError::WrongSize;
-    return result;
-  }
+  if (version != kStateFileVersion) return {StateFileError::WrongVersion, {}};
+  if (size != kStateFileSize) return {StateFileError::WrongSize, {}};
   Reader r(bytes);
   visitFile(r, version, record);
-  result.resets = resetFieldsOutOfRange(record);
-  return result;
+  return {StateFileError::None, resetFieldsOutOfRange(record)};
 }
 
 const char* describe(StateFileError error) {
