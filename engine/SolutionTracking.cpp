@@ -17,12 +17,12 @@ namespace {
 constexpr int kHintMoves = 5;  // solution moves a hint shows at most
 constexpr int kNoCost = 9999;
 
-// Finds entries by key in constant time, so the collapse stays linear in the history length
-// and the matching steps linear in history plus solution length. keyAt(i) gives entry i's
-// key; the keys must not change while the index is in use.
 // Which visit of a key an index keeps.
 enum class TKeep { EFirst, ELast };
 
+// Finds entries by key in constant time, so the collapse stays linear in the history length
+// and the matching steps linear in history plus solution length. keyAt(i) gives entry i's
+// key; the keys must not change while the index is in use.
 template <typename TKeyAt>
 class CKeyIndex {
 public:
