@@ -1,4 +1,6 @@
 // Node transforms, anchors, hit tests and child management.
+#include "CaseName.h"
+
 #include "platform/app/Director.h"
 #include "platform/app/Headless.h"
 #include "platform/base/RefPtr.h"
@@ -57,15 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // relative to the content's corner.
         WorldCase{"anchored in the middle", {100, 100}, 1, 1, 0, {0.5f, 0.5f}, {40, 20}, {0, 0}, {80, 90}},
         WorldCase{"anchored, scaled, rotated", {100, 100}, 2, 2, 180, {0.5f, 0.5f}, {40, 20}, {0, 0}, {140, 120}}),
-    [](const testing::TestParamInfo<WorldCase>& param) {
-        std::string name = param.param.what;
-        for (char& ch : name) {
-            if (!isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+    caseName<WorldCase>);
 
 TEST(Node, BoundingBoxAndHitTestFollowScaleAndAnchor) {
     Headless headless({.width = 64, .height = 64});

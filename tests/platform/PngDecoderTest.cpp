@@ -1,6 +1,8 @@
 // The fast PNG decoder gives exactly the image library's pictures (every picture of the game's
 // art, and made-up ones whose rows use every filter), and leaves every file it cannot check whole
 // to the image library, so that damaged files fail with the library's own reasons.
+#include "CaseName.h"
+
 #include "platform/files/FileUtils.h"
 #include "platform/scene/PngDecoder.h"
 #include "platform/scene/Texture2D.h"
@@ -156,10 +158,4 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"picture data changed", [](std::vector<std::uint8_t>& b) { b[firstImageData(b) + 20] ^= 0x5a; }},
                     Damage{"signature changed", [](std::vector<std::uint8_t>& b) { b[1] = 'Q'; }},
                     Damage{"header CRC changed", [](std::vector<std::uint8_t>& b) { b[8 + 8 + 13] ^= 1; }}),
-    [](const testing::TestParamInfo<Damage>& param) {
-        std::string name = param.param.what;
-        for (char& ch : name) {
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    caseName<Damage>);

@@ -2,6 +2,7 @@
 // exactly as loading them one by one leaves them (frames, texture pixels, the drawn frame), and a
 // sheet that cannot be loaded stops the batch where the one-by-one loading would stop, with the
 // same reason.
+#include "CaseName.h"
 #include "TestArt.h"
 
 #include "platform/app/Director.h"
@@ -184,13 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::remove((art.dir() + "/s3/sheet.plist").c_str());
                     },
                     1}),
-    [](const testing::TestParamInfo<BrokenBatch>& param) {
-        std::string name = param.param.what;
-        for (char& ch : name) {
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    caseName<BrokenBatch>);
 
 TEST(SheetBatch, PreloadedPicturesAreTakenOnceAndLetGo) {
     Headless headless({.width = 32, .height = 32});

@@ -1,5 +1,6 @@
 // Sprite sheets: well-formed ones load their frames; missing or malformed ones fail whole with a
 // clear reason and no crash; frames draw with rotation and the content scale.
+#include "CaseName.h"
 #include "TestArt.h"
 
 #include "platform/app/Director.h"
@@ -74,15 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "format 7"},
         BadSheet{"missing texture", plistWith(kGoodFrame, "<key>metadata</key><dict><key>textureFileName</key><string>nope.png</string></dict>"),
                  "nope.png"}),
-    [](const testing::TestParamInfo<BadSheet>& param) {
-        std::string name = param.param.what;
-        for (char& ch : name) {
-            if (!isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+    caseName<BadSheet>);
 
 TEST(SpriteSheet, MissingSheetIsAnErrorNotACrash) {
     Headless headless({.width = 32, .height = 32});
