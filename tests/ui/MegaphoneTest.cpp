@@ -7,9 +7,9 @@
 #include "platform/base/RefPtr.h"
 #include "platform/scene/Scene.h"
 #include "progress/Achievement.h"
+#include "ui/SaveNotice.h"
 #include "ui/TLabel.h"
 #include "ui/TLayer.h"
-#include "ui/SaveNotice.h"
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
@@ -388,10 +388,6 @@ TEST_F(MegaphoneTest, TheAnnouncementGoesWithTheMessageBoxes) {
     g_state->RegisterAchievement(ACH_LADYBIRD, 100);
     EXPECT_EQ(g_state->m_achievements[ACH_LADYBIRD], 1);
 }
-
-}  // namespace
-
-namespace {
 
 // A once-only alert that could not be queued has not been seen: it may show another time.
 TEST_F(MegaphoneTest, OnceOnlyAlertsAreMarkedOnlyWhenQueued) {
