@@ -559,10 +559,6 @@ TEST_F(StateTest, AchievementsAreWonOnceAtOneHundredPercent) {
   EXPECT_STREQ(AchievementNames::s_trophyNames[ACH_MOLE], "23_mole");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(StateTest, NextPuzzleIntoANewDifficultyStartsAtItsFirstRegularPuzzle) {
   auto s = makeState();
   s->m_curDifficulty = 1;
@@ -763,10 +759,6 @@ TEST_F(StateTest, EveryReachableStateLoadsBackUnchanged) {
     fs::remove(internalFile());
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The player's switches in the progress state are what the audio code hears.
 TEST_F(StateTest, SoundOptionsFollowTheProgressState) {
