@@ -9,22 +9,6 @@
 
 levelQuitLayer* g_quitLayer = nullptr;
 
-namespace {
-
-TSprite* box = nullptr;
-TButton* yes = nullptr;
-TButton* no = nullptr;
-TLabel* title = nullptr;
-
-void closeQuitMenu() {
-    playConfirmationClick();
-    closeConfirmation({box, yes, no, title}, [] {
-        if (g_playScene) g_playScene->killSubMenu();
-    });
-}
-
-}  // namespace
-
 Scene* levelQuitLayer::createScene() {
     Scene* scene = Scene::create();
     levelQuitLayer* layer = createNode<levelQuitLayer>();
@@ -35,13 +19,7 @@ Scene* levelQuitLayer::createScene() {
 }
 
 levelQuitLayer::~levelQuitLayer() {
-    if (g_quitLayer == this) {
-        g_quitLayer = nullptr;
-        box = nullptr;
-        yes = nullptr;
-        no = nullptr;
-        title = nullptr;
-    }
+    if (g_quitLayer == this) g_quitLayer = nullptr;
 }
 
 bool levelQuitLayer::init() {
@@ -50,11 +28,7 @@ bool levelQuitLayer::init() {
     answers.darkened = [this] { m_active = true; };
     answers.yes = [this] { quitMenuYesCallback(); };
     answers.no = [this] { quitMenuNoCallback(); };
-    const ConfirmationParts parts = buildConfirmation(this, "leavegame", answers);
-    box = parts.box;
-    yes = parts.yes;
-    no = parts.no;
-    title = parts.title;
+    m_parts = buildConfirmation(this, "leavegame", answers);
     return true;
 }
 
@@ -68,7 +42,10 @@ void levelQuitLayer::quitMenuYesCallback() {
 void levelQuitLayer::quitMenuNoCallback() {
     if (!m_active) return;
     m_active = false;
-    closeQuitMenu();
+    playConfirmationClick();
+    closeConfirmation(m_parts, [] {
+        if (g_playScene) g_playScene->killSubMenu();
+    });
 }
 
 void levelQuitLayer::onKeyReleased(KeyCode key, Event*) {

@@ -12,14 +12,9 @@ levelRestartLayer* g_restartLayer = nullptr;
 
 namespace {
 
-TSprite* r_box = nullptr;
-TButton* r_yes = nullptr;
-TButton* r_no = nullptr;
-TLabel* r_title = nullptr;
-
-void closeRestartMenu(std::function<void()> faded) {
+void closeRestartMenu(const ConfirmationParts& parts, std::function<void()> faded) {
     playConfirmationClick();
-    closeConfirmation({r_box, r_yes, r_no, r_title}, std::move(faded));
+    closeConfirmation(parts, std::move(faded));
 }
 
 }  // namespace
@@ -34,13 +29,7 @@ Scene* levelRestartLayer::createScene() {
 }
 
 levelRestartLayer::~levelRestartLayer() {
-    if (g_restartLayer == this) {
-        g_restartLayer = nullptr;
-        r_box = nullptr;
-        r_yes = nullptr;
-        r_no = nullptr;
-        r_title = nullptr;
-    }
+    if (g_restartLayer == this) g_restartLayer = nullptr;
 }
 
 bool levelRestartLayer::init() {
@@ -49,18 +38,14 @@ bool levelRestartLayer::init() {
     answers.darkened = [this] { m_active = true; };
     answers.yes = [this] { restartMenuYesCallback(); };
     answers.no = [this] { restartMenuNoCallback(); };
-    const ConfirmationParts parts = buildConfirmation(this, "restartgame", answers);
-    r_box = parts.box;
-    r_yes = parts.yes;
-    r_no = parts.no;
-    r_title = parts.title;
+    m_parts = buildConfirmation(this, "restartgame", answers);
     return true;
 }
 
 void levelRestartLayer::restartMenuYesCallback() {
     if (!m_active) return;
     m_active = false;
-    closeRestartMenu([] {
+    closeRestartMenu(m_parts, [] {
         if (g_playScene) g_playScene->killSubMenu();
         if (g_level) g_level->startReset();
     });
@@ -69,7 +54,7 @@ void levelRestartLayer::restartMenuYesCallback() {
 void levelRestartLayer::restartMenuNoCallback() {
     if (!m_active) return;
     m_active = false;
-    closeRestartMenu([] {
+    closeRestartMenu(m_parts, [] {
         if (g_playScene) g_playScene->killSubMenu();
     });
 }

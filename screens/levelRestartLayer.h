@@ -2,6 +2,7 @@
 // Answers count only once the darkening has finished and until the first answer.
 #pragma once
 
+#include "screens/ConfirmationOverlay.h"
 #include "ui/TLayer.h"
 
 class Scene;
@@ -19,6 +20,9 @@ public:
     void onKeyReleased(KeyCode key, Event* event) override;
 
     bool m_active = false;
+
+private:
+    ConfirmationParts m_parts;  // the darkening, answers and question, to send away on an answer
 };
 
 // The open restart confirmation, or null.
