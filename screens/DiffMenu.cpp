@@ -185,12 +185,9 @@ void DiffMenu::onKeyReleased(KeyCode key, Event*) {
 
 void DiffMenu::update(float) {
     updateMousePointer();
-    if (m_landscape != g_system->isLandscape()) {
-        g_system->m_screenChanged = false;
-        wipe();
-        addMenu();
+    rebuildIfTurned([this] {
         for (TButton*& choice : m_choices) choice = nullptr;
         render();
-    }
+    });
     g_megaphone->serviceAndRender(this);
 }

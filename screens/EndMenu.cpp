@@ -569,9 +569,6 @@ void EndMenu::onKeyReleased(KeyCode key, Event*) {
 // --- Each frame -------------------------------------------------------------------------------
 
 void EndMenu::rebuildForOrientation() {
-    g_system->m_screenChanged = false;
-    wipe();
-    addMenu();
     m_prevMedalSprite = nullptr;
     m_medalSprite = nullptr;
     m_bonusSprite = nullptr;
@@ -586,7 +583,7 @@ void EndMenu::rebuildForOrientation() {
 
 void EndMenu::update(float) {
     updateMousePointer();
-    if (m_landscape != g_system->isLandscape()) rebuildForOrientation();
+    rebuildIfTurned([this] { rebuildForOrientation(); });
     g_megaphone->serviceAndRender(this);
     if (m_medalSprite) m_medalSprite->setRotation(m_medalSprite->getRotation() + 0.1f);
     m_spectrum.ServiceAndRender();

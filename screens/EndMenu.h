@@ -134,6 +134,7 @@ private:
     void checkRateTime();
     void idle();
     void waitForRate();
+    // Lays the wiped screen out again for the turned device, keeping the phase it had reached.
     void rebuildForOrientation();
     void addButtonColumn(float columnX, bool first);
     [[nodiscard]] float columnShare(float usual, float most) const;

@@ -307,16 +307,10 @@ void OptionsMenu::adsCallback(Ref*) {
 
 void OptionsMenu::update(float) {
     updateMousePointer();
-    if (g_system->isLandscape() != m_landscape) rebuildForOrientation();
-}
-
-void OptionsMenu::rebuildForOrientation() {
-    g_system->m_screenChanged = false;
-    wipe();
-    addMenu();
-    m_musicButton = m_sfxButton = m_voiceButton = m_creatureButton = m_backgroundButton = m_adButton = nullptr;
-    render();
-    m_landscape = g_system->isLandscape();
+    rebuildIfTurned([this] {
+        m_musicButton = m_sfxButton = m_voiceButton = m_creatureButton = m_backgroundButton = m_adButton = nullptr;
+        render();
+    });
 }
 
 void OptionsMenu::menuCloseCallback(Ref*) {

@@ -59,7 +59,6 @@ private:
     [[nodiscard]] float columnShare() const;
     // The top edge of the first button as laid out.
     [[nodiscard]] float columnTop() const;
-    void rebuildForOrientation();
     static void setCaption(TButton* button, const char* key);
     void showVoice(int index);
 
