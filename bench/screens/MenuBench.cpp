@@ -32,24 +32,16 @@ void openNovice(State& state) {
     state.setPlayingLevel(50, false);
 }
 
-// One timed frame per step while a finger drags the journey up and down and lets it coast.
-std::vector<double> timedFrames(Headless& headless, bool drag) {
-    std::vector<double> times;
-    times.reserve(kFrames);
-    const Vec2 x{kWidth / 2.0f, 0.0f};
-    for (int i = 0; i < kFrames; ++i) {
-        const int phase = i % 150;
-        if (drag && phase == 0) headless.touchBegan({x.x, 300.0f});
-        if (drag && phase > 0 && phase < 60) {
-            const float y = 300.0f + 12.0f * static_cast<float>(phase % 60) * ((i / 150) % 2 == 0 ? 1.0f : -1.0f);
-            headless.touchMoved({x.x, std::clamp(y, 20.0f, kHeight - 20.0f)});
-        }
-        if (drag && phase == 60) headless.touchEnded({x.x, 300.0f});
-        const auto start = std::chrono::steady_clock::now();
-        headless.step();
-        times.push_back(millisSince(start));
+// A finger drags the journey up and down and lets it coast, in turns of 150 frames.
+void dragJourney(Headless& headless, int frame) {
+    const float x = kWidth / 2.0f;
+    const int phase = frame % 150;
+    if (phase == 0) headless.touchBegan({x, 300.0f});
+    if (phase > 0 && phase < 60) {
+        const float y = 300.0f + 12.0f * static_cast<float>(phase) * ((frame / 150) % 2 == 0 ? 1.0f : -1.0f);
+        headless.touchMoved({x, std::clamp(y, 20.0f, kHeight - 20.0f)});
     }
-    return times;
+    if (phase == 60) headless.touchEnded({x, 300.0f});
 }
 
 void BM_PickerBuild(benchmark::State& state) {
@@ -74,7 +66,8 @@ void BM_PickerScroll(benchmark::State& state) {
     Director::instance().pushScene(PickerMenu::createScene());
     world.headless().step(3);
     std::vector<double> times;
-    for (auto _ : state) times = timedFrames(world.headless(), true);
+    Headless& headless = world.headless();
+    for (auto _ : state) times = timedSteps(headless, kFrames, [&headless](int frame) { dragJourney(headless, frame); });
     report(state, times);
 }
 
@@ -86,7 +79,7 @@ void BM_MainMenuDemo(benchmark::State& state) {
     g_startMenu->returnReset();
     world.headless().step(20);
     std::vector<double> times;
-    for (auto _ : state) times = timedFrames(world.headless(), false);
+    for (auto _ : state) times = timedSteps(world.headless(), kFrames);
     report(state, times);
 }
 

@@ -94,6 +94,18 @@ double millisSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+std::vector<double> timedSteps(Headless& headless, int frames, const std::function<void(int)>& beforeStep) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        if (beforeStep) beforeStep(i);
+        const auto start = std::chrono::steady_clock::now();
+        headless.step();
+        times.push_back(millisSince(start));
+    }
+    return times;
+}
+
 void report(benchmark::State& state, std::vector<double> times) {
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times[times.size() / 2];

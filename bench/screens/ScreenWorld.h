@@ -49,6 +49,10 @@ private:
 // Whether the run may go on; when the game's art was not found it is marked skipped.
 [[nodiscard]] bool readyOrSkip(benchmark::State& state, const ScreenWorld& world);
 [[nodiscard]] double millisSince(std::chrono::steady_clock::time_point start);
+// The times of `frames` steps of the screen; `beforeStep`, when given, is called with the
+// frame's number before each step (to move a finger, say).
+[[nodiscard]] std::vector<double> timedSteps(Headless& headless, int frames,
+                                             const std::function<void(int)>& beforeStep = {});
 // The median, 95th percentile and largest of `times` as "median_ms", "p95_ms" and "max_ms".
 void report(benchmark::State& state, std::vector<double> times);
 

@@ -29,7 +29,6 @@ void winHalfTheTrophies(State& state) {
     for (int k = 0; k < ACH_COUNT; k += 2) state.m_achievements[k] = 1;
 }
 
-
 // The screen made and shown: its build and its first drawn frame, where the labels are
 // rasterised.
 void BM_TrophyScreenOpen(benchmark::State& state) {
@@ -79,15 +78,7 @@ void BM_TutorialFrame(benchmark::State& state) {
     Director::instance().pushScene(TutorialMenu::createScene());
     world.headless().step(2);
     std::vector<double> times;
-    for (auto _ : state) {
-        times.clear();
-        times.reserve(kFrames);
-        for (int i = 0; i < kFrames; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            world.headless().step();
-            times.push_back(millisSince(start));
-        }
-    }
+    for (auto _ : state) times = timedSteps(world.headless(), kFrames);
     report(state, times);
 }
 
