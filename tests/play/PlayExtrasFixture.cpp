@@ -2,10 +2,7 @@
 #include "PlayExtrasFixture.h"
 
 #include "app/Audio.h"
-#include "app/System.h"
 #include "engine/TackloEngine.h"
-#include "platform/app/Director.h"
-#include "platform/app/GLView.h"
 #include "progress/StateSoundOptions.h"
 #include "ui/Button.h"
 #include "ui/TSprite.h"
@@ -61,13 +58,6 @@ void PlayExtrasFixture::sendButterflyAway(Level& level) {
     if (level.m_butter.sprite) level.m_butter.sprite->removeFromParent();
     level.m_butter.sprite = nullptr;
     level.m_butter.active = false;
-}
-
-void PlayExtrasFixture::turn(int width, int height) {
-    ASSERT_TRUE(headless().resize(width, height));
-    Director::instance().getOpenGLView()->setDesignResolutionSize(static_cast<float>(width),
-                                                                  static_cast<float>(height), ResolutionPolicy::SHOW_ALL);
-    g_system->m_screenChanged = true;
 }
 
 void PlayExtrasFixture::press(const Button* button) {

@@ -24,8 +24,6 @@ protected:
     void playMoves(const std::vector<CGameSpecificMove>& moves, int from, int count);
     // Takes the butterfly off the level, as if it had never come.
     static void sendButterflyAway(Level& level);
-    // Turns the device to a screen of this size; the play scene rebuilds on its next frame.
-    void turn(int width, int height);
     // A press and release on the button's centre.
     void press(const Button* button);
     // Whether the first stored solution, before its solving move, at some point frees every

@@ -6,6 +6,7 @@
 #include "engine/data/ShapeTables.h"
 #include "play/PlayScene.h"
 #include "platform/app/Director.h"
+#include "platform/app/GLView.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
@@ -57,6 +58,13 @@ bool PlayFixture::stepUntilMode(int mode, int maxFrames) {
         step();
     }
     return g_level && g_level->m_uiMode == mode;
+}
+
+void PlayFixture::turn(int width, int height) {
+    ASSERT_TRUE(headless().resize(width, height));
+    Director::instance().getOpenGLView()->setDesignResolutionSize(static_cast<float>(width),
+                                                                  static_cast<float>(height), ResolutionPolicy::SHOW_ALL);
+    g_system->m_screenChanged = true;
 }
 
 Vec2 PlayFixture::cellCentre(int column, int row) const {

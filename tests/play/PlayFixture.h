@@ -28,6 +28,9 @@ protected:
     Level* startPuzzle(int difficulty, int level, bool bonus = false);
     // Steps until the live level is in `mode`; false after `maxFrames` frames.
     bool stepUntilMode(int mode, int maxFrames = 900);
+    // Turns the device: the window takes the new size, as the application's screen-size handler
+    // sets it, and the play scene rebuilds on its next frame.
+    void turn(int width, int height);
 
     // The world point at the centre of a board cell (1-based).
     [[nodiscard]] Vec2 cellCentre(int column, int row) const;

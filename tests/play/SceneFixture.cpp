@@ -1,11 +1,8 @@
 // The play scene and in-level save tests' common set-up.
 #include "SceneFixture.h"
 
-#include "app/System.h"
 #include "engine/TackloEngine.h"
 #include "play/PlayScene.h"
-#include "platform/app/Director.h"
-#include "platform/app/GLView.h"
 #include "play/LevelSave.h"
 #include "platform/files/FileUtils.h"
 #include "progress/State.h"
@@ -108,13 +105,6 @@ std::vector<std::string> SceneFixture::keptAside() {
         if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
     }
     return names;
-}
-
-void SceneFixture::turn(int width, int height) {
-    ASSERT_TRUE(headless().resize(width, height));
-    Director::instance().getOpenGLView()->setDesignResolutionSize(static_cast<float>(width),
-                                                                  static_cast<float>(height), ResolutionPolicy::SHOW_ALL);
-    g_system->m_screenChanged = true;
 }
 
 void SceneFixture::relaunch() {

@@ -40,9 +40,6 @@ protected:
     std::vector<std::uint8_t> saveProgress();
     // Names of the in-level files set aside in the private directory.
     [[nodiscard]] static std::vector<std::string> keptAside();
-    // Turns the device: the window takes the new size, as the application's screen-size handler
-    // sets it.
-    void turn(int width, int height);
     // A new launch: fresh globals reading the files the last one left, and a base scene.
     void relaunch();
 
