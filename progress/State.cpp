@@ -193,7 +193,7 @@ void State::readLevelDefs() {
     std::printf("progress: %s not found; puzzle icons stay empty\n", kLevelDefsAsset);
     return;
   }
-  (void)decodeLevelDefs(bytes.data(), bytes.size(), m_levelDefs, kLevelDefCount);
+  decodeLevelDefs(bytes.data(), bytes.size(), m_levelDefs, kLevelDefCount);
 }
 
 int State::currentDifficulty() const {
