@@ -27,7 +27,6 @@ void noticeSaveResult(bool written) {
 }
 
 void noticeSaveResult(bool written, int error) {
-    if (written || g_megaphone == nullptr || g_megaphone->m_saveFailureShown) return;
-    if (g_text == nullptr) return;
+    if (written || g_megaphone == nullptr || g_text == nullptr || g_megaphone->m_saveFailureShown) return;
     g_megaphone->m_saveFailureShown = g_megaphone->rawAlert(g_text->findString(saveFailureTextKey(error)));
 }
