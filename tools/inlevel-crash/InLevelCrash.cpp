@@ -65,10 +65,6 @@ int runSaver(const std::string& dir) {
     }
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    return FileUtils::instance().getData(path, out);
-}
-
 // The images the saver writes after steps `last` and `last + 1`, made by the same save path.
 bool expectedImages(const std::string& scratchDir, long last, std::vector<std::uint8_t>& earlier,
                     std::vector<std::uint8_t>& later) {
@@ -77,10 +73,10 @@ bool expectedImages(const std::string& scratchDir, long last, std::vector<std::u
     for (long k = 0; k <= last + 1; ++k) {
         playStep(static_cast<unsigned>(k));
         if (k == last) {
-            if (!writeInLevelImage(scratch) || !readFile(scratch, earlier)) return false;
+            if (!writeInLevelImage(scratch) || !FileUtils::instance().getData(scratch, earlier)) return false;
         }
     }
-    return writeInLevelImage(scratch) && readFile(scratch, later);
+    return writeInLevelImage(scratch) && FileUtils::instance().getData(scratch, later);
 }
 
 // The game's loader on what the kill left: it must restore the position from it.
