@@ -3,7 +3,6 @@
 
 #include "app/Audio.h"
 #include "app/Diagnostics.h"
-#include "app/PlatformLink.h"
 #include "app/StartupTrace.h"
 #include "app/SystemANDROID.h"
 #include "platform/app/Director.h"
@@ -134,11 +133,6 @@ const char* chooseArtFolder(float width, float height, float dpi) {
     const float down = height / dpi;
     const double inches = std::sqrt(static_cast<double>(across) * across + static_cast<double>(down) * down);
     return inches < kLowArtMaxInches && width < kLowArtMaxWidth ? "low" : "high";
-}
-
-void loadSpriteSheetOrStop(const std::string& folder) {
-    const std::string plist = sheetFile(folder);
-    if (!PlatformLink::addSpriteSheet(plist)) stopOnBrokenSheet(plist);
 }
 
 void loadSpriteSheetsOrStop(const std::vector<std::string>& folders) {

@@ -39,9 +39,7 @@ void quitTackloDerava();
 // small low-density screen (under 6.5 inches across and under 640 points wide), else "high".
 [[nodiscard]] const char* chooseArtFolder(float width, float height, float dpi);
 
-// Loads folder + "/sheet.plist" into the sprite-frame cache; a sheet that cannot be loaded
-// stops the game with one line naming the file, since no screen can be drawn without it.
-void loadSpriteSheetOrStop(const std::string& folder);
-// Loads the folders' sheets in order, as loadSpriteSheetOrStop on each would, with their
-// pictures decoded side by side; the first that cannot be loaded stops the game the same way.
+// Loads each folder's "sheet.plist" into the sprite-frame cache, in order, with their pictures
+// decoded side by side; the first sheet that cannot be loaded stops the game with one line
+// naming the file, since no screen can be drawn without it.
 void loadSpriteSheetsOrStop(const std::vector<std::string>& folders);
