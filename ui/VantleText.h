@@ -29,7 +29,6 @@ public:
     int m_language = kEnglish;
 
 private:
-
     std::map<std::string, std::string> m_lines;
     // One text per missing key; map entries never move.
     mutable std::map<std::string, std::string> m_missing;
