@@ -1,9 +1,11 @@
 // Draws the program's icon for the desktop's hicolor theme: a rounded board with the red 2 x 2
 // target piece home at the bottom and a few blocks around it. Usage: tacklo-icons OUTDIR NAME
 // writes OUTDIR/<n>x<n>/apps/NAME.png for every size the theme lists.
+#include "Paint.h"
+
 #include <cairo.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,18 +31,9 @@ constexpr Block kBlocks[] = {
     {1, 1, 1, 1, 0.62, 0.40, 0.85},
 };
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 void drawIcon(cairo_t* cr, double size) {
     const double margin = size * 0.04;
-    roundedRect(cr, margin, margin, size - 2 * margin, size - 2 * margin, size * 0.18);
+    paint::roundedRect(cr, margin, margin, size - 2 * margin, size - 2 * margin, size * 0.18);
     cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, size);
     cairo_pattern_add_color_stop_rgb(wood, 0, 0.45, 0.28, 0.16);
     cairo_pattern_add_color_stop_rgb(wood, 1, 0.30, 0.17, 0.09);
@@ -56,7 +49,7 @@ void drawIcon(cairo_t* cr, double size) {
     for (const Block& b : kBlocks) {
         const double x = left + b.col * cell + gap / 2;
         const double y = top + b.row * cell + gap / 2;
-        roundedRect(cr, x, y, b.w * cell - gap, b.h * cell - gap, cell * 0.18);
+        paint::roundedRect(cr, x, y, b.w * cell - gap, b.h * cell - gap, cell * 0.18);
         cairo_set_source_rgb(cr, b.r, b.g, b.b);
         cairo_fill_preserve(cr);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
