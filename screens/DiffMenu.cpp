@@ -72,7 +72,8 @@ bool DiffMenu::init() {
 
 void DiffMenu::render() {
     oneTileBackground(g_state->giveBackdropName());
-    renderQVRLogo(false);
+    // The small logo, as on the options screen: the big one reaches the back button upright.
+    renderQVRLogo(true);
     addBackButton();
     if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
     addTitle();

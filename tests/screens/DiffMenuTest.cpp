@@ -8,7 +8,10 @@
 #include "screens/DiffMenu.h"
 #include "screens/PickerMenu.h"
 #include "ui/TButton.h"
+#include "ui/TSprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,25 @@ TEST_F(DiffMenuTest, TurningRebuildsWithOnePadlockPerLockedDifficulty) {
     EXPECT_TRUE(menu->m_landscape);
     EXPECT_EQ(padlocks(menu), 4);
     EXPECT_EQ(messageOfTap(menu, 1), "Complete 20 puzzles at the previous difficulty level to unlock! 20 more required");
+}
+
+// The box a node covers on the screen.
+Rect screenBox(const Node* node) {
+    const Size size = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace({0.0f, 0.0f});
+    const Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+TEST_F(DiffMenuTest, TheMakersLogoLeavesTheBackButtonClearAtEverySize) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        restartMenus(shape.width, shape.height);
+        DiffMenu* menu = openMenu();
+        ASSERT_NE(menu->m_logo, nullptr);
+        ASSERT_NE(menu->m_backButton, nullptr);
+        EXPECT_FALSE(overlaps(screenBox(menu->m_logo), screenBox(menu->m_backButton)));
+    }
 }
 
 TEST_F(DiffMenuTest, BackLeavesOnceAndClearsThePointer) {
