@@ -6,6 +6,7 @@
 
 #include "app/System.h"
 #include "engine/TackloEngine.h"
+#include "play/BoardSprite.h"
 #include "ui/TLayer.h"
 #include "ui/TSprite.h"
 
@@ -93,7 +94,7 @@ void nextLandedPose(ButterflyRecord& b) {
 
 void Level::resetButter(TButterfly kind) {
     ButterflyRecord& b = m_butter;
-    if (b.sprite) b.sprite->removeFromParent();
+    dropSprite(b.sprite);
     const bool alertShown = b.alertShown;
     b = ButterflyRecord{};
     b.alertShown = alertShown;
@@ -226,8 +227,7 @@ void Level::doAndRenderButter() {
         b.rotation += 10.0f;
         b.alpha -= 0.02f;
         if (b.alpha <= 0.0f) {
-            if (b.sprite) b.sprite->removeFromParent();
-            b.sprite = nullptr;
+            dropSprite(b.sprite);
             b.state = BUTTER_GONE;
             b.active = false;
             if (m_type == LEVEL_TUTORIAL) m_stepDone = true;
@@ -245,19 +245,6 @@ void Level::doAndRenderButter() {
             return;
         }
     }
-    const std::string frame = butterflyFrame(b.kind, b.pose);
-    if (!b.sprite) {
-        b.sprite = TSprite::create(frame);
-        if (!b.sprite) return;
-        b.sprite->setScale(m_pieceScale);
-        b.sprite->setAnchorPoint({0.5f, 0.5f});
-        b.sprite->setGlobalZOrder(kButterflyZ);
-        m_boardNode->addChild(b.sprite);
-    } else {
-        b.sprite->setSpriteFrame(frame);
-    }
-    b.sprite->setVisible(true);
-    b.sprite->setPosition(x, g_system->originY() + H - b.y - b.fall);
-    b.sprite->setRotation(b.rotation);
-    b.sprite->setOpacity(static_cast<std::uint8_t>(std::fmax(0.0f, std::fmin(b.alpha, 1.0f)) * 255.0f));
+    showSprite(spriteFor(b.sprite, butterflyFrame(b.kind, b.pose), m_pieceScale, kButterflyZ, m_boardNode), x,
+         g_system->originY() + H - b.y - b.fall, b.rotation, b.alpha);
 }

@@ -7,6 +7,7 @@
 
 #include "app/Audio.h"
 #include "app/System.h"
+#include "play/BoardSprite.h"
 #include "engine/TackloEngine.h"
 #include "progress/State.h"
 #include "ui/Megaphone.h"
@@ -70,34 +71,6 @@ enum MoleState { MOLE_UNDER = 0, MOLE_POPPING = 1, MOLE_UNCOVERED = 2, MOLE_DONE
 
 std::int32_t now() {
     return g_system->getMillis();
-}
-
-// Makes the sprite on first use; null when the frame is missing.
-TSprite* spriteFor(TSprite*& sprite, const std::string& frame, float scale, float z, Node* board) {
-    if (!sprite) {
-        sprite = TSprite::create(frame);
-        if (!sprite) return nullptr;
-        sprite->setScale(scale);
-        sprite->setAnchorPoint({0.5f, 0.5f});
-        board->addChild(sprite);
-    } else {
-        sprite->setSpriteFrame(frame);
-    }
-    sprite->setGlobalZOrder(z);
-    return sprite;
-}
-
-void dropSprite(TSprite*& sprite) {
-    if (sprite) sprite->removeFromParent();
-    sprite = nullptr;
-}
-
-void show(TSprite* sprite, float x, float y, float rotation, float alpha) {
-    if (!sprite) return;
-    sprite->setPosition(x, y);
-    sprite->setRotation(rotation);
-    sprite->setOpacity(static_cast<std::uint8_t>(std::fmax(0.0f, std::fmin(alpha, 1.0f)) * 255.0f));
-    sprite->setVisible(true);
 }
 
 }  // namespace
@@ -565,7 +538,7 @@ void Level::doAndRenderFrog() {
     const int counter = f.frame < kCroakSteps ? f.frame : kCroakSteps;
     const std::string frame = "frogC_" + std::to_string(8 - kCroak[counter]);
     const float z = f.state == FROG_HOPPING || f.state == FROG_CAUGHT ? kRaisedZ : kCreatureZ;
-    show(spriteFor(f.sprite, frame, m_pieceScale, z, m_boardNode), x + f.x, y - hopDrop, f.rotation, f.alpha);
+    showSprite(spriteFor(f.sprite, frame, m_pieceScale, z, m_boardNode), x + f.x, y - hopDrop, f.rotation, f.alpha);
 }
 
 namespace {
@@ -701,7 +674,7 @@ void Level::doAndRenderLadybird(float, float) {
         return;
     }
     const float z = b.state == LADY_FLYING || b.state == LADY_CAUGHT ? kRaisedZ : kCreatureZ;
-    show(spriteFor(b.sprite, kLadybirdFrames[frame], m_pieceScale, z, m_boardNode), x, y, b.rotation, b.alpha);
+    showSprite(spriteFor(b.sprite, kLadybirdFrames[frame], m_pieceScale, z, m_boardNode), x, y, b.rotation, b.alpha);
 }
 
 void Level::doAndRenderMole(float, float) {
@@ -757,7 +730,7 @@ void Level::doAndRenderMole(float, float) {
     cellCentre(*this, m.column, m.row, x, y);
     nukeAdjust(x, y, m.column, m.row);
     const float z = m.state == MOLE_CAUGHT ? kRaisedZ : kCreatureZ;
-    show(spriteFor(m.sprite, "mole_" + std::to_string(frame + 1), m_pieceScale, z, m_boardNode), x + m.x, y,
+    showSprite(spriteFor(m.sprite, "mole_" + std::to_string(frame + 1), m_pieceScale, z, m_boardNode), x + m.x, y,
          m.rotation, m.alpha);
 }
 
@@ -784,7 +757,7 @@ void Level::renderGem(float alpha, float x, float y) {
     m_gem.flightStepX = (spot.x - m_gemX) / 100.0f;
     m_gem.flightStepY = (spot.y - m_gemY) / 100.0f;
     TSprite* sprite = spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kCreatureZ, m_boardNode);
-    show(sprite, m_gemX, m_gemY, m_gem.rotation, alpha);
+    showSprite(sprite, m_gemX, m_gemY, m_gem.rotation, alpha);
     if (alpha > 0.5f && m_gem.visible) {
         renderGemSparkles(static_cast<int>(x), static_cast<int>(y), static_cast<int>(m_cellSize));
     }
@@ -812,13 +785,14 @@ void Level::doFlyingGem() {
         renderCollectedGem(1.0f);
         return;
     }
-    show(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), x, y, m_gem.rotation, 1.0f);
+    showSprite(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), x, y, m_gem.rotation,
+               1.0f);
 }
 
 void Level::renderCollectedGem(float alpha) {
     spin(m_gem);
     const Vec2 spot = gemSpot(*this);
-    show(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), spot.x, spot.y,
+    showSprite(spriteFor(m_gem.sprite, giveGemTexture(), m_pieceScale, kRaisedZ, m_boardNode), spot.x, spot.y,
          m_gem.rotation, alpha);
     if (alpha > 0.5f) {
         const float half = 0.5f * m_cellSize;

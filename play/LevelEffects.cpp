@@ -6,6 +6,7 @@
 
 #include "engine/TackloEngine.h"
 #include "engine/data/ShapeTables.h"
+#include "play/BoardSprite.h"
 #include "ui/Button.h"
 #include "ui/TSprite.h"
 
@@ -271,7 +272,6 @@ void Level::endBoardEffects() {
     }
     // The gem, creature and butterfly sprites are made again on first use on the new board.
     for (TSprite** sprite : {&m_gem.sprite, &m_frog.sprite, &m_ladybird.sprite, &m_mole.sprite, &m_butter.sprite}) {
-        if (*sprite) (*sprite)->removeFromParent();
-        *sprite = nullptr;
+        dropSprite(*sprite);
     }
 }
