@@ -42,6 +42,8 @@ constexpr int kCups = 6;
 constexpr float kTransition = 0.25f;
 constexpr float kWakeDelay = 0.25f;
 constexpr float kLandscapeLogoShare = 0.38f;
+// Screen points kept free between the logo and the button column.
+constexpr float kLogoColumnGap = 4.0f;
 // The landscape column: five slots over half the height, more when the buttons are tall.
 constexpr float kColumnShare = 0.5f;
 constexpr float kMaxColumnShare = 0.8f;
@@ -114,6 +116,7 @@ void HelloWorld::render() {
     addBigButtons();
     if (landscape) {
         layOutLandscape();
+        keepLogoLeftOfColumn();
     } else {
         layOutPortrait();
     }
@@ -191,6 +194,17 @@ void HelloWorld::layOutLandscape() {
         m_menu->addChild(m_spacerButton, 0, getRefAndRegisterForCompute());
     }
     computeRelatives(m_menu, true, landscapeColumnShare(), 0.1f, true);
+}
+
+// On a squarish screen the logo, held only to a share of the height, is wide enough to reach
+// the top of the button column beside it: it is narrowed to end where the column starts.
+void HelloWorld::keepLogoLeftOfColumn() {
+    if (!m_logoSprite || !m_playButton || !m_menu) return;
+    const float columnLeft = m_menu->convertToWorldSpace(m_playButton->getBoundingBox().origin).x;
+    const float centre = convertToWorldSpace(m_logoSprite->getPosition()).x;
+    const float room = columnLeft - centre - kLogoColumnGap;
+    const float half = m_logoSprite->getScaleX() * m_logoSprite->getContentSize().width / 2.0f;
+    if (room > 0.0f && half > room) m_logoSprite->setScale(m_logoSprite->getScaleX() * room / half);
 }
 
 float HelloWorld::landscapeColumnShare() const {

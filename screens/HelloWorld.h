@@ -64,6 +64,7 @@ private:
     void openFromButton();
     void addBigButtons();
     void layOutLandscape();
+    void keepLogoLeftOfColumn();
     void layOutPortrait();
     [[nodiscard]] float landscapeColumnShare() const;
     void placeDemoArea();

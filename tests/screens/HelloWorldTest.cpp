@@ -19,8 +19,11 @@
 #include "ui/LevelButton.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
+#include "ui/TSprite.h"
 #include "platform/scene/Menu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -69,6 +72,26 @@ protected:
         return done();
     }
 };
+
+// The box a node covers on the screen.
+Rect screenBox(const Node* node) {
+    const Size size = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace({0.0f, 0.0f});
+    const Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+TEST_F(HelloWorldTest, TheGamesLogoLeavesTheButtonColumnClearAtEverySize) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        restartMenus(shape.width, shape.height);
+        HelloWorld* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->m_logoSprite, nullptr);
+        ASSERT_NE(menu->m_playButton, nullptr);
+        EXPECT_FALSE(overlaps(screenBox(menu->m_logoSprite), screenBox(menu->m_playButton)));
+    }
+}
 
 TEST_F(HelloWorldTest, TheTrophyStripLightsACupPerSixthOfTheTrophies) {
     struct Case {
