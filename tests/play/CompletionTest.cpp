@@ -78,7 +78,9 @@ TEST_F(CompletionTest, TheVoiceFollowsTheMedalRuleAtEveryDifficulty) {
             const std::vector<int>& takes = kLines[grade];
             EXPECT_NE(std::find(takes.begin(), takes.end(), voices[0].number), takes.end())
                 << "line " << voices[0].number << " for " << gradeWord(grade);
-            if (made <= target) EXPECT_EQ(grade, GRADE_PERFECT_GOLD);
+            if (made <= target) {
+                EXPECT_EQ(grade, GRADE_PERFECT_GOLD);
+            }
         }
     }
 }

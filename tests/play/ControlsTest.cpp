@@ -124,7 +124,9 @@ TEST_F(ControlsTest, ButtonPressesChangeTheEngineTheCountersAndTheProgressState)
             EXPECT_EQ(g_level->m_moves, position);
             EXPECT_TRUE(spritesMatchEngine());
         }
-        if (c.alert) EXPECT_TRUE(g_megaphone->isPending());
+        if (c.alert) {
+            EXPECT_TRUE(g_megaphone->isPending());
+        }
     }
 }
 

@@ -307,7 +307,9 @@ TEST_F(CreaturesTest, ATutorialStepEndsWithItsFind) {
         EXPECT_EQ(g_state->m_gemsFound, gems);
         EXPECT_EQ(g_state->m_creaturesFound, creatures);
         EXPECT_EQ(l.creaturesFoundMask(), 0);
-        if (s.gem) EXPECT_FALSE(l.m_gem.present);
+        if (s.gem) {
+            EXPECT_FALSE(l.m_gem.present);
+        }
         g_level = nullptr;
         delete host->m_level;
         host->m_level = nullptr;
@@ -395,7 +397,9 @@ TEST_F(CreaturesTest, TheFlyingButterflyExplainsItselfOnce) {
         EXPECT_EQ(b.alertShown, true);
         EXPECT_EQ(g_megaphone->isPending(), tap == 0);
         EXPECT_EQ(played(takeEffects(), "eek"), tap == 0);
-        if (tap == 0) EXPECT_EQ(l.m_uiMode, MODE_WAIT_RELEASE);
+        if (tap == 0) {
+            EXPECT_EQ(l.m_uiMode, MODE_WAIT_RELEASE);
+        }
         release();
         step(3);
         EXPECT_EQ(b.state, 1);

@@ -167,10 +167,14 @@ TEST_F(EffectsTest, TurningTheDeviceEndsTheEffectsOnTheOldBoard) {
         // What is drawn afterwards is made on the new board.
         step(30);
         for (TSprite* sprite : {l.m_gem.sprite, l.m_butter.sprite}) {
-            if (sprite) EXPECT_EQ(sprite->getParent(), l.m_boardNode);
+            if (sprite) {
+                EXPECT_EQ(sprite->getParent(), l.m_boardNode);
+            }
         }
         for (const Sparkle& s : l.m_sparkles) {
-            if (s.m_sprite) EXPECT_EQ(s.m_sprite->getParent(), l.m_boardNode);
+            if (s.m_sprite) {
+                EXPECT_EQ(s.m_sprite->getParent(), l.m_boardNode);
+            }
         }
         for (int i = 0; i < 3; ++i) l.initFloater(200.0f, 200.0f, 176);
         fillSparkles();
