@@ -31,8 +31,6 @@ constexpr float kCaughtDrift = 0.5f;
 constexpr float kCaughtSpin = 10.0f;
 constexpr float kCaughtFade = 0.02f;
 
-constexpr int kAchievementGem = 8;
-
 // Frog: the croak counter runs through this sequence; the frame is 8 minus its value.
 constexpr int kCroak[] = {7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int kCroakSteps = 25;
@@ -365,11 +363,8 @@ bool tapGem(Level& level, const TapPoint& p) {
     gem.flightFactor = 1.0f;
     gem.flightX = 0.0f;
     gem.flightY = 0.0f;
-    if (rewards(level)) {
-        g_megaphone->infoAlert(INFO_EXCHANGE_GEMS, true);
-        g_state->m_gemsFound += 1;
-        g_state->RegisterAchievement(kAchievementGem, 100);
-    }
+    // Counted, with its trophy, when the finished puzzle keeps it (play/Result.h).
+    if (rewards(level)) g_megaphone->infoAlert(INFO_EXCHANGE_GEMS, true);
     level.m_creditsEarned += gemCredits(gem.kind);
     level.initFloater(level.m_gemX, level.m_gemY + 0.8f * level.m_cellSize, gemFloaterText(gem.kind));
     waitForLift(level);

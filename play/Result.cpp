@@ -68,7 +68,16 @@ void keepCatches(State& state, LevelInfo& info, int found) {
     }
 }
 
+// The gem likewise: collected but not kept, it lies under its piece again at the next start.
+void keepGem(State& state, LevelInfo& info, bool collected) {
+    if (!collected || info.gemFound != 0) return;
+    info.gemFound = 1;
+    state.m_gemsFound = std::min(kCounterLimit, state.m_gemsFound + 1);
+    state.RegisterAchievement(ACH_GEM, 100);
+}
+
 void keepFinds(State& state, LevelInfo& info, const LevelResult& result, RecordedResult& recorded) {
+    keepGem(state, info, result.gemCollected);
     keepCatches(state, info, result.creaturesFound);
     // Held below the file's limit: a larger count would not load back and reset to the start.
     const int before = state.m_credits;
@@ -127,7 +136,6 @@ RecordedResult recordResult(State& state, const LevelResult& result) {
     } else {
         recordFirstCompletion(state, info, result, recorded);
     }
-    if (result.gemCollected) info.gemFound = 1;
     keepFinds(state, info, result, recorded);
     state.m_puzzlesFinished += 1;
     recorded.bonusEarned = state.calcNewBonusLevels() >= 1;

@@ -6,6 +6,7 @@
 
 #include "services/System.h"
 #include "engine/TackloEngine.h"
+#include "progress/Achievement.h"
 #include "progress/State.h"
 #include "ui/Megaphone.h"
 #include "play/PlayScene.h"
@@ -105,7 +106,8 @@ TEST_F(CreaturesTest, AHiddenGemIsUncoveredCollectedOncePaidAndRemembered) {
     // An ordinary tap lasts a few frames, and the gem flies for several: it pays once.
     hold(gem.column, gem.row, 12);
     EXPECT_EQ(g_level->m_creditsEarned, gemCredits(gem.kind));
-    EXPECT_EQ(g_state->m_gemsFound, gemsFound + 1);
+    EXPECT_EQ(g_state->m_gemsFound, gemsFound) << "counted only when the finished puzzle keeps it";
+    EXPECT_EQ(g_state->m_achievements[ACH_GEM], 0);
     EXPECT_EQ(activeFloaters(), 1);
     EXPECT_EQ(std::find_if(std::begin(g_level->m_floaters), std::end(g_level->m_floaters),
                            [](const Floater& f) { return f.m_active; })->m_textIndex,
@@ -126,6 +128,8 @@ TEST_F(CreaturesTest, AHiddenGemIsUncoveredCollectedOncePaidAndRemembered) {
     const LevelInfo& record = g_state->giveLevelInfo(g_level->m_puzzleNumber);
     EXPECT_EQ(record.gemFound, 1);
     EXPECT_EQ(g_state->m_credits, credits + gemCredits(gem.kind));
+    EXPECT_EQ(g_state->m_gemsFound, gemsFound + 1);
+    EXPECT_EQ(g_state->m_achievements[ACH_GEM], 1);
 
     // Played again, the gem is no longer there to find.
     ASSERT_NE(playAgain(0, level), nullptr);
@@ -212,6 +216,34 @@ TEST_F(CreaturesTest, ACatchInAPuzzleLeftUnfinishedIsOfferedAgain) {
     EXPECT_FALSE(creatureOf(*g_level).foundBefore);
     EXPECT_EQ(g_level->creaturesFoundMask(), 0);
     EXPECT_EQ(g_state->m_credits, credits);
+}
+
+// A gem collected in a puzzle left unfinished lies there again next time; collected again and
+// kept with the finished puzzle, it is one gem found, not two.
+TEST_F(CreaturesTest, AGemCollectedQuitAndCollectedAgainCountsOnce) {
+    const int level = findLevel(0, [](const CGameState& s) {
+        return isGemKind(s.m_gemKind) && solutionFreesGroup(s.KeyAt(s.m_gemRow * kGridStride + s.m_gemColumn));
+    });
+    ASSERT_GE(level, 0);
+    ASSERT_NE(startWithCreatures(0, level), nullptr);
+    const int gemsFound = g_state->m_gemsFound;
+    uncover(g_level->m_gem.column, g_level->m_gem.row);
+    hold(g_level->m_gem.column, g_level->m_gem.row, 3);
+    ASSERT_TRUE(g_level->m_gem.flying || g_level->m_gem.collected);
+
+    ASSERT_NE(playAgain(0, level), nullptr);
+    ASSERT_TRUE(g_level->m_gem.present) << "the gem of an unfinished puzzle is offered again";
+    EXPECT_EQ(g_state->m_gemsFound, gemsFound);
+    EXPECT_EQ(g_state->m_achievements[ACH_GEM], 0);
+    sendButterflyAway(*g_level);
+    uncover(g_level->m_gem.column, g_level->m_gem.row);
+    hold(g_level->m_gem.column, g_level->m_gem.row, 3);
+    for (int i = 0; i < 120 && !g_level->m_gem.collected; ++i) step();
+    ASSERT_TRUE(g_level->m_gem.collected);
+    finishFromTheStart();
+    EXPECT_EQ(g_state->m_gemsFound, gemsFound + 1);
+    EXPECT_EQ(g_state->m_achievements[ACH_GEM], 1);
+    EXPECT_EQ(g_state->giveLevelInfo(g_level->m_puzzleNumber).gemFound, 1);
 }
 
 // One puzzle in three without a gem of its own hides one in a creature (the engine's draw);

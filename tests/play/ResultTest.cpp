@@ -287,6 +287,40 @@ TEST_F(ResultTest, CatchesAreCountedWhenTheResultKeepsThem) {
     }
 }
 
+// The gem too is counted, with its trophy, when the result keeps it: once per puzzle, however
+// often it was collected in puzzles left unfinished.
+TEST_F(ResultTest, AGemIsCountedWhenTheResultKeepsIt) {
+    struct Case {
+        const char* name;
+        bool keptBefore;  // the puzzle's record already has its gem
+        bool collected;
+        int lockout;
+        int counted;
+        std::vector<int> won;
+    };
+    const std::vector<Case> cases = {
+        {"no gem collected", false, false, 0, 0, {}},
+        {"a gem", false, true, 0, 1, {ACH_GEM}},
+        {"a gem kept before is not counted again", true, true, 0, 0, {}},
+        {"kept after a solution view too", false, true, 3, 1, {ACH_GEM}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        m_state->m_gemsFound = 4;
+        LevelInfo& info = m_state->giveLevelInfo(kPuzzle);
+        info.gemFound = c.keptBefore ? 1 : 0;
+        info.lockout = c.lockout;
+        // A hint and a bronze, so that no trophy of the result itself is won.
+        Play play{0, 2, false, kPuzzle, 25, 20, 1};
+        play.gem = c.collected;
+        finish(play);
+        EXPECT_EQ(m_state->m_gemsFound, 4 + c.counted);
+        EXPECT_EQ(info.gemFound, c.keptBefore || c.collected ? 1 : 0);
+        EXPECT_EQ(won(), c.won);
+    }
+}
+
 TEST_F(ResultTest, AResultAfterTheSolutionWasShownRecordsNothingElse) {
     m_state->giveLevelInfo(kPuzzle).lockout = 3;
     m_state->giveLevelInfo(kPuzzle + 1).lockout = 2;
