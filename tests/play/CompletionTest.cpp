@@ -7,6 +7,7 @@
 #include "engine/TackloEngine.h"
 #include "play/Medal.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Sprite.h"
 #include "progress/State.h"
 #include "ui/TLayer.h"
 
@@ -35,6 +36,71 @@ protected:
         return voices;
     }
 };
+
+// The left column (1-based) at which the first stored solution leaves the target piece, when its
+// last move is the target piece's own; 0 otherwise. The live state is left as it was.
+CGameState s_flightKeep;
+int targetColumnAtTheEnd(const CGameState&) {
+    CGameState& state = TBengine.m_gameState;
+    const int length = state.m_solutionLength[0];
+    if (length < 1 || state.m_solutions[0][length - 1].m_key != 1) return 0;
+    s_flightKeep = state;
+    for (int i = 0; i < length; ++i) {
+        CGameSpecificMove move = s_flightKeep.m_solutions[0][i];
+        TBengine.Px_PlayMove(EUserSide, move, 0);
+    }
+    const int column = state.GetShape(1).m_column;
+    state = s_flightKeep;
+    return column;
+}
+
+// The solved piece leaves the board the short way: from the rightmost column it can stand in
+// it flies off to the right, from any other it flies up. A piece one column short of the edge
+// flies up too.
+TEST_F(CompletionTest, TheSolvedPieceFliesRightFromTheRightEdgeAndUpFromAnywhereElse) {
+    struct Case {
+        const char* name;
+        int fromEdge;  // the piece's left column is the board's width less this
+        bool right;
+    };
+    const Case cases[] = {{"at the right edge", 1, true}, {"one column short of it", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int difficulty = 0;
+        int level = -1;
+        for (; difficulty < 5 && level < 0; ++difficulty) {
+            level = findLevel(difficulty, [&c](const CGameState& s) {
+                return targetColumnAtTheEnd(s) == s.m_width - c.fromEdge;
+            });
+        }
+        --difficulty;
+        ASSERT_GE(level, 0) << "no puzzle of the catalogue ends so";
+        playScreen(720, 1280);
+        ASSERT_NE(startPuzzle(difficulty, level), nullptr);
+        const std::vector<CGameSpecificMove> moves = firstSolution();
+        playMoves(moves, 0, static_cast<int>(moves.size()));
+        ASSERT_EQ(g_level->m_uiMode, MODE_SOLVED_EXIT);
+        int index = 0;
+        for (int i = 1; i <= live().m_shapeCount; ++i) {
+            if (live().m_shapes[i].m_key == 1) index = i;
+        }
+        ASSERT_NE(index, 0);
+        const Sprite* piece = nullptr;
+        for (const Sprite* sprite : g_level->m_pieceSprites[index]) piece = piece ? piece : sprite;
+        ASSERT_NE(piece, nullptr);
+        const Vec2 from = piece->getPosition();
+        step(6);
+        ASSERT_EQ(g_level->m_uiMode, MODE_SOLVED_EXIT);
+        const Vec2 to = piece->getPosition();
+        if (c.right) {
+            EXPECT_GT(to.x, from.x);
+            EXPECT_FLOAT_EQ(to.y, from.y);
+        } else {
+            EXPECT_FLOAT_EQ(to.x, from.x);
+            EXPECT_GT(to.y, from.y);
+        }
+    }
+}
 
 // At every difficulty the comment on the solving move follows the grade: in fewer moves than
 // the target or exactly as many a perfect gold, one move over it a gold, and about twice the

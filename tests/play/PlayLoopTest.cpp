@@ -7,6 +7,7 @@
 #include "services/System.h"
 #include "engine/TackloEngine.h"
 #include "engine/data/ShapeTables.h"
+#include "play/LevelFrames.h"
 #include "play/PlayScene.h"
 #include "platform/app/Director.h"
 #include "platform/app/GLView.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -78,6 +80,13 @@ std::vector<Drag> solutionDrags() {
         lastJoined = move.m_join != 0;
     }
     return drags;
+}
+
+// How many cells a shape of the shape table covers.
+int patternCells(int shape) {
+    int cells = 0;
+    for (int i = 0; i < KShapePatternSize; ++i) cells += isFrameCode(KShapeList[shape * KShapePatternSize + i]) ? 1 : 0;
+    return cells;
 }
 
 class PlayLoopTest : public PlayFixture {
@@ -491,6 +500,81 @@ TEST_F(PlayLoopTest, TackloPiecesRippleOnTheirFourthFrame) {
         laterSequences = laterSequences || !steps[i].second;
     }
     EXPECT_TRUE(laterSequences);
+}
+
+// The first puzzle whose start shows a tacklo piece of one cell (when `single`) or of more.
+bool findTackloSlot(bool single, Slot& slot) {
+    for (int difficulty = 0; difficulty < 5; ++difficulty) {
+        for (int level = 0; level < 100; ++level) {
+            int puzzle = 0;
+            double rating = 0.0;
+            if (!TBengine.Px_SetPuzzle(difficulty + 1, level + 1, 100, 20, 0, puzzle, rating)) continue;
+            CNewGameSettings settings;
+            settings.puzzleNumber = puzzle;
+            if (!TBengine.Px_InitialiseNewGame(EUserSide, &settings)) continue;
+            const CGameState& state = TBengine.m_gameState;
+            for (int i = 1; i <= state.m_shapeCount; ++i) {
+                if (state.m_shapes[i].m_tacklo && (patternCells(state.m_shapes[i].m_shape) == 1) == single) {
+                    slot = {difficulty, level};
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// When a ripple sequence ends the next is drawn again and again until it differs from the one
+// just ended, except that the still row 0 may follow itself: a one-cell piece draws from rows
+// 0 to 4, a longer piece from its own rows 5 to 7 (row 0 is where every piece starts). Watched
+// over some hundreds of sequences, every row of each set turns up, none outside it, no row but
+// 0 twice running, and 0 after 0 does happen.
+TEST_F(PlayLoopTest, AFinishedRippleDrawsAnotherRowOfItsOwnSet) {
+    struct Case {
+        const char* name;
+        bool single;
+        int first, last;  // the rows a finished sequence may be followed by
+    };
+    const Case cases[] = {{"one cell", true, 0, 4}, {"two cells", false, 5, 7}};
+    constexpr unsigned kSeed = 20270103;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Slot slot{};
+        ASSERT_TRUE(findTackloSlot(c.single, slot));
+        playScreen(720, 1280);
+        ASSERT_NE(startPuzzle(slot.difficulty, slot.level), nullptr);
+        std::srand(kSeed);
+        g_level->makeTackloList();
+        int key = 0;
+        for (int i = 1; i <= live().m_shapeCount && key == 0; ++i) {
+            const TShapeLocation& shape = live().m_shapes[i];
+            if (shape.m_tacklo && (patternCells(shape.m_shape) == 1) == c.single) key = shape.m_key;
+        }
+        ASSERT_NE(key, 0);
+        std::map<int, int> drawn;  // row -> how often it followed a finished sequence
+        int zeroAfterZero = 0;
+        int sequences = 0;
+        for (int frame = 0; frame < 20000; ++frame) {
+            const int row = g_level->m_rippleSeq[key];
+            const int position = g_level->m_rippleFrame[key];
+            g_level->renderLevel();
+            const bool ended = g_level->m_rippleFrame[key] == 0 && position != 0;
+            if (!ended) continue;
+            const int next = g_level->m_rippleSeq[key];
+            ++sequences;
+            ++drawn[next];
+            EXPECT_TRUE(next >= c.first && next <= c.last) << "row " << next << " after " << row;
+            if (next == row) {
+                EXPECT_EQ(next, 0) << "row " << row << " followed itself";
+                ++zeroAfterZero;
+            }
+        }
+        ASSERT_GT(sequences, 300);
+        for (int row = c.first; row <= c.last; ++row) EXPECT_GT(drawn[row], 0) << "row " << row << " never drawn";
+        if (c.single) {
+            EXPECT_GT(zeroAfterZero, 0) << "the still row never followed itself";
+        }
+    }
 }
 
 // A host for a level of its own, driven the way the main menu drives its demonstration board.
