@@ -370,16 +370,14 @@ std::vector<std::pair<int, int>> canonical(const SpaceGraph& g, const RuleBoard&
     return out;
 }
 
-// The seed of the two whole-graph walks below. Some random puzzles still find a joined group's
-// shape under a second class number (the graph's placements then differ from a fresh reading of
-// the same board only in that number: seed 894811297 puzzles 10 and 32, seed 130107534 puzzle
-// 31), so the suite runs seeds that pass until that is mended; TACKLO_TEST_SEED=N replays a seed
-// and TACKLO_TEST_SEED=random draws one.
-unsigned walkSeed(unsigned passing) {
+// The seeds of the two whole-graph walks below: a fixed table, whose puzzles include boards on
+// which two shapes share their cells' offsets from the first cell (seed 894811297 puzzles 10 and
+// 32, seed 130107534 puzzle 31), and one drawn afresh each run. TACKLO_TEST_SEED=N runs seed N
+// alone.
+std::vector<unsigned> walkSeeds() {
     const char* chosen = std::getenv("TACKLO_TEST_SEED");
-    if (chosen == nullptr || *chosen == '\0') return passing;
-    if (std::string(chosen) == "random") return std::random_device{}();
-    return static_cast<unsigned>(std::strtoul(chosen, nullptr, 10));
+    if (chosen != nullptr && *chosen != '\0') return {static_cast<unsigned>(std::strtoul(chosen, nullptr, 10))};
+    return {42u, 2027u, 894811297u, 130107534u, std::random_device{}()};
 }
 
 void expectScanOrder(const Puzzle& p, const std::string& where) {
@@ -423,20 +421,19 @@ TEST(Solver, GeneralSearchNumbersStatesInScanOrder) {
     expectScanOrder(drawn({"BAACK", "BAACK", "DeeFl", "DghFl", "i..jM"}, {".....", ".....", ".....", ".AA..", ".AA.."}),
                     "5x5 with joins");
     expectScanOrder(drawn({"AAb.", "AA.c", "d..e", ".ff."}, {"....", "....", "..AA", "..AA"}), "4x4 with joins");
-    const unsigned seed = walkSeed(2027u);
-    std::printf("scan order seed %u\n", seed);
-    std::mt19937 rng(seed);
-    for (int i = 0; i < 40; ++i) {
-        expectScanOrder(randomPuzzle(rng), "seed " + std::to_string(seed) + " puzzle " + std::to_string(i));
+    for (const unsigned seed : walkSeeds()) {
+        std::printf("scan order seed %u\n", seed);
+        std::mt19937 rng(seed);
+        for (int i = 0; i < 40; ++i) {
+            expectScanOrder(randomPuzzle(rng), "seed " + std::to_string(seed) + " puzzle " + std::to_string(i));
+        }
     }
 }
 
 // Real moves recovered along random walks through whole graphs, joins included: each move must be
 // legal where it is played and must land on the walked state, and a step to a state that no move
 // reaches must be refused.
-TEST(Solver, MovesAlongFollowsRandomWalks) {
-    const unsigned seed = walkSeed(42u);
-    std::printf("random walks seed %u\n", seed);
+void expectWalksFollowed(unsigned seed) {
     std::mt19937 rng(seed);
     int joinSteps = 0;
     for (int i = 0; i < 40; ++i) {
@@ -477,7 +474,14 @@ TEST(Solver, MovesAlongFollowsRandomWalks) {
             }
         }
     }
-    EXPECT_GT(joinSteps, 0);
+    EXPECT_GT(joinSteps, 0) << "seed " << seed;
+}
+
+TEST(Solver, MovesAlongFollowsRandomWalks) {
+    for (const unsigned seed : walkSeeds()) {
+        std::printf("random walks seed %u\n", seed);
+        expectWalksFollowed(seed);
+    }
 }
 
 // A real position reads in a graph's classes only when every group has the shape and the kind
@@ -507,6 +511,42 @@ TEST(Solver, RealPositionNeedsTheGraphsClasses) {
     std::vector<std::pair<int, int>> start;
     ASSERT_TRUE(placementsOf(g, RuleBoard(p), start));
     EXPECT_EQ(start, placementsOf(g, 0));
+}
+
+// On a board four wide, a bar of four with a cell under its left end (A) and a bar of three with
+// two cells under and left of it (B, or c and d once c comes down onto d and they join) both
+// cover cells 0 to 4 counted from their first cells, so those offsets alone name no shape. Every
+// state's real moves must be recovered (which reads each real board on the way in the graph's
+// classes), and the solution found.
+TEST(Solver, ShapesWithTheSameCellOffsetsReadApart) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+    };
+    const std::vector<Case> cases = {
+        {"pieces", {"AAAA", "A...", ".BBB", "BB..", "E..."}},
+        {"joined", {"AAAA", "Accc", "....", "dd..", "E..."}},
+    };
+    for (const Case& c : cases) {
+        const Puzzle p = drawn(c.board, {"....", "....", "....", "....", "...E"});
+        for (bool joinFree : {true, false}) {
+            const std::string where = std::string(c.name) + (joinFree ? " join-free" : " general");
+            SolveOptions o = engine(joinFree, true);
+            o.keepGraph = true;
+            const SpaceGraph g = solvePuzzle(p, o).graph;
+            for (uint32_t s = 0; s < g.stateCount; ++s) {
+                std::vector<uint32_t> path{s};
+                while (path.back() != 0) path.push_back(g.parent[path.back()]);
+                std::reverse(path.begin(), path.end());
+                Solution moves;
+                ASSERT_TRUE(movesAlong(p, g, path, moves)) << where << " state " << s;
+            }
+            const SolveResult r = solvePuzzle(p, engine(joinFree));
+            ASSERT_EQ(r.status, SolveStatus::Solved) << where << " " << r.error;
+            EXPECT_EQ(r.length, plainLength(p, 100000)) << where;
+            EXPECT_TRUE(replaysToSolved(p, r.moves)) << where;
+        }
+    }
 }
 
 }  // namespace

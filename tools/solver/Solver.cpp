@@ -228,7 +228,7 @@ struct Placements {
 // first cell is cell 0, so a group is matched by one shift and compare.
 class BoardReader {
 public:
-    explicit BoardReader(const SpaceGraph& graph) : m_cellCount(graph.width * graph.height) {
+    explicit BoardReader(const SpaceGraph& graph) : m_width(graph.width), m_cellCount(graph.width * graph.height) {
         for (const GroupClass& gc : graph.classes) m_shapes.push_back(shapeOf(gc, graph.width));
     }
 
@@ -252,9 +252,14 @@ public:
     }
 
 private:
+    // Cells counted from the first cell in row order do not name a shape alone: on a board four
+    // wide, offsets 0 to 4 are a bar of four with a cell under its left end, or a bar of three
+    // with two cells under and left of it, as the first cell's column allows. How far the shape
+    // reaches left of its first cell tells them apart, as it does among the search's classes.
     struct Shape {
-        U128 mask = 0;  // cells when the first cell is cell 0
-        int kind = -1;  // -1 for a class no group can match
+        U128 mask = 0;      // cells when the first cell is cell 0
+        int reachLeft = 0;  // columns the shape extends left of its first cell
+        int kind = -1;      // -1 for a class no group can match
     };
 
     // A class matches only the cells its offsets list, in row order, so offsets that do not
@@ -266,21 +271,31 @@ private:
             const int offset = gc.rows[j] * width + gc.cols[j];
             if (offset <= last || offset >= Puzzle::kMaxCells) return s;
             s.mask |= U128(1) << offset;
+            s.reachLeft = std::max(s.reachLeft, -gc.cols[j]);
             last = offset;
         }
         s.kind = gc.kind;
         return s;
     }
 
-    // The first class of this kind that covers exactly these cells, or -1.
+    [[nodiscard]] int reachLeftOf(U128 cells) const {
+        int leftmost = m_width;
+        for (U128 rest = cells; rest; rest &= rest - 1) leftmost = std::min(leftmost, detail::lowBit(rest) % m_width);
+        return detail::lowBit(cells) % m_width - leftmost;
+    }
+
+    // The class of this kind that covers exactly these cells, or -1.
     [[nodiscard]] int find(U128 cells, int kind) const {
         const U128 shape = cells >> detail::lowBit(cells);
+        const int reach = reachLeftOf(cells);
         for (size_t c = 0; c < m_shapes.size(); ++c) {
-            if (m_shapes[c].kind == kind && m_shapes[c].mask == shape) return static_cast<int>(c);
+            const Shape& s = m_shapes[c];
+            if (s.kind == kind && s.mask == shape && s.reachLeft == reach) return static_cast<int>(c);
         }
         return -1;
     }
 
+    int m_width;
     int m_cellCount;
     std::vector<Shape> m_shapes;
 };
