@@ -15,7 +15,7 @@ packages=(
   espeak-ng lame sox vorbis-tools
   fonts-comfortaa fonts-liberation
   desktop-file-utils appstream
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils x11-apps openbox python3
   emscripten dpkg-dev chromium
 )
 if [ "${1:-}" = "fuzz" ]; then

@@ -261,6 +261,12 @@ void Director::runFrame(float dt, bool render) {
     m_lastFrameSeconds = static_cast<double>(m_steadyClock.nowMicros() - start) * 1e-6;
 }
 
+void Director::relayoutPaused() {
+    ++m_frames;
+    m_scheduler.update(0.0f);
+    runFrame(0.0f, true);
+}
+
 void Director::draw() {
     Renderer* renderer = Renderer::current();
     if (!renderer || !m_view) {

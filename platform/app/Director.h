@@ -59,6 +59,11 @@ public:
     // One frame: actions, updates, a pending scene switch, drawing (when there is a renderer
     // and `render` is set) and the autorelease pool.
     void runFrame(float dt, bool render = true);
+    // Draws one frame while paused after the view changed size: the screens' updates run once
+    // with no time passing, since a screen lays itself out for a new size in its update, but
+    // no action moves and the frame counter skips one, so that code counting time across
+    // consecutive frames (a puzzle's clock) takes it as a pause, not as time played.
+    void relayoutPaused();
     // The fixed frame interval in seconds (1/60 by default); the backends step by it.
     void setAnimationInterval(double seconds);
     [[nodiscard]] double getAnimationInterval() const { return m_interval; }

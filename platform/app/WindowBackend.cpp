@@ -129,7 +129,7 @@ private:
     void toggleFullscreen();
     void keepOnDisplay();
     void setIcon();
-    void redrawPaused();
+    void redrawPaused(bool resized);
     void toBackground();
     void toForeground();
     [[nodiscard]] Vec2 toDesign(int x, int y) const;
@@ -383,10 +383,10 @@ void WindowRun::handleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         reportSize();
-        redrawPaused();
+        redrawPaused(true);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        redrawPaused();
+        redrawPaused(false);
         break;
     default:
         if (WindowFlavour::meansBackground(e)) {
@@ -483,14 +483,20 @@ void WindowRun::toggleFullscreen() {
 
 // In the background the loop draws nothing, but the desktop may still show the window (a click on
 // another one, a resize of an unfocused window): draw what the game shows, without advancing it.
-void WindowRun::redrawPaused() {
+// A new size also needs the screen laid out for it, or the old layout shows with a band of
+// nothing beside it.
+void WindowRun::redrawPaused(bool resized) {
     Director& director = Director::instance();
     if (!(m_background || !director.isAnimating()) || director.hasEnded()) {
         return;
     }
     const bool wasPaused = director.isPaused();
     director.pause();
-    director.runFrame(0.0f, true);
+    if (resized) {
+        director.relayoutPaused();
+    } else {
+        director.runFrame(0.0f, true);
+    }
     if (!wasPaused) {
         director.resume();
     }
