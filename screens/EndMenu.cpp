@@ -16,6 +16,7 @@
 #include "progress/State.h"
 #include "screens/PickerMenu.h"
 #include "screens/RateMenu.h"
+#include "ui/MedalFrames.h"
 #include "ui/Megaphone.h"
 #include "ui/ReadableText.h"
 #include "ui/SaveNotice.h"
@@ -77,15 +78,6 @@ LevelResult resultOf(const Level& level) {
     r.gemCollected = level.m_gem.collected || level.m_gem.flying;
     r.creaturesFound = level.creaturesFoundMask();
     return r;
-}
-
-std::string medalFrame(int medal, bool perfect) {
-    switch (medal) {
-    case MEDAL_BRONZE: return "medal-bronze-256";
-    case MEDAL_SILVER: return "medal-silver-256";
-    case MEDAL_GOLD: return perfect ? "medal-pgold-256" : "medal-gold-256";
-    default: return {};
-    }
 }
 
 std::string medalMessage(int medal, bool perfect) {
@@ -283,7 +275,7 @@ void EndMenu::addMedal() {
     const bool landscape = g_system->isLandscape();
     const float w = g_system->renderWidth();
     const float x0 = g_system->originX();
-    const std::string frame = medalFrame(m_medal, m_perfect);
+    const std::string frame = medalFrame(m_medal, m_perfect, 256);
     if (frame.empty()) return;
     m_medalSprite = TSprite::create(frame);
     if (!m_medalSprite) return;
@@ -305,7 +297,7 @@ void EndMenu::addMedal() {
         m_spectrum.setup(this, frame, 22, at.x, at.y);
     }
     if (m_wasCompleted && m_prevMedal >= MEDAL_BRONZE && m_prevMedal <= MEDAL_GOLD) {
-        m_prevMedalSprite = TSprite::create(medalFrame(m_prevMedal, m_prevPerfect));
+        m_prevMedalSprite = TSprite::create(medalFrame(m_prevMedal, m_prevPerfect, 256));
         if (m_prevMedalSprite) {
             m_prevMedalSprite->setName("prevMedal");
             const Size small = m_prevMedalSprite->getContentSize();

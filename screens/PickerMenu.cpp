@@ -15,6 +15,7 @@
 #include "screens/DiffMenu.h"
 #include "screens/HelloWorld.h"
 #include "ui/LevelButton.h"
+#include "ui/MedalFrames.h"
 #include "ui/Megaphone.h"
 #include "ui/ReadableText.h"
 #include "ui/SaveNotice.h"
@@ -306,13 +307,8 @@ void PickerMenu::addPadlock(LevelButton* icon) {
 void PickerMenu::addMedal(LevelButton* icon, int puzzle) {
     const LevelInfo& info = g_state->giveLevelInfo(puzzle);
     if (!info.completed) return;
-    std::string frame;
-    switch (info.medal) {
-    case MEDAL_BRONZE: frame = "medal-bronze-64"; break;
-    case MEDAL_SILVER: frame = "medal-silver-64"; break;
-    case MEDAL_GOLD: frame = info.perfect ? "medal-pgold-64" : "medal-gold-64"; break;
-    default: return;
-    }
+    const std::string frame = medalFrame(info.medal, info.perfect != 0, 64);
+    if (frame.empty()) return;
     TSprite* medal = TSprite::create(frame);
     if (!medal) return;
     const Size size = icon->getContentSize();

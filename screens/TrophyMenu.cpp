@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "progress/State.h"
 #include "screens/MainMenuReturn.h"
+#include "ui/MedalFrames.h"
 #include "ui/ReadableText.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
@@ -122,7 +123,8 @@ void TrophyMenu::addGrid() {
         // The short last row sits half a step to the right, centred under the full ones.
         const float x = grid.columnStep * (static_cast<float>(column + 1) + (lastRow ? 0.5f : 0.0f));
         const float y = grid.top - static_cast<float>(row) * grid.rowStep - 0.5f * grid.trophySize;
-        TButton* trophy = TButton::create(frameInLanguage(AchievementNames::s_trophyNames[k]), "", false, 0.0f, false, false);
+        const std::string frame = withMedalMarks(frameInLanguage(AchievementNames::s_trophyNames[k]));
+        TButton* trophy = TButton::create(frame, "", false, 0.0f, false, false);
         m_trophies[k] = trophy;
         if (!trophy) continue;
         // Every trophy by the first one's width, so that the set reads as one size.

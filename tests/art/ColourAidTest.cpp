@@ -3,7 +3,9 @@
 // blindnesses, and the smallest CIEDE2000 difference between two of them is reported with and
 // without the signs. Without the signs some pairs are nearly the same colour to such a player;
 // with them, every pair of cells differs by the outline of its sign. A sheet of the pieces seen
-// through each vision is saved beside the build for a look.
+// through each vision is saved beside the build for a look. Medals have the aid too: each marked
+// medal carries its own numeral, in both densities.
+#include "FrameArt.h"
 #include "PieceTile.h"
 #include "Symbols.h"
 
@@ -264,7 +266,98 @@ void saveSheet(const std::string& path, const std::vector<Piece>& pieces, int si
     cairo_surface_destroy(sheet);
 }
 
+// Where a frame, drawn at `size` pixels across, shows the medal mark's ink (its dark blue, a
+// colour no metal has): 1 or 0 per pixel.
+std::vector<double> markInk(const std::string& frame, int size) {
+    FrameArt art;
+    EXPECT_TRUE(findArt(frame, art)) << frame;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    if (art.paint) {
+        cairo_scale(cr, static_cast<double>(size) / art.width, static_cast<double>(size) / art.height);
+        art.paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::vector<double> ink;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < size; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < size; ++x) {
+            const uint32_t p = row[x];
+            const int a = static_cast<int>(p >> 24);
+            // Premultiplied: the ink's own colour where the pixel is nearly opaque.
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            const bool isInk = a > 200 && std::abs(r - 0x1a) < 40 && std::abs(g - 0x2a) < 40 && std::abs(b - 0x6a) < 40;
+            ink.push_back(isInk ? 1.0 : 0.0);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return ink;
+}
+
+// The plain and marked medals side by side at each drawn size, for a look.
+void saveMedalSheet(const std::string& path, int pixels) {
+    const char* const kMetals[] = {"bronze", "silver", "gold", "pgold"};
+    const int big = pixels, small = pixels / 2;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4 * (big + small), 2 * big);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.25, 0.45, 0.85);
+    cairo_paint(cr);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            const std::string frame = "medal-" + std::string(kMetals[column]) + "-" + std::to_string(pixels) +
+                                      (row == 1 ? kMedalMarkSuffix : "");
+            FrameArt art;
+            EXPECT_TRUE(findArt(frame, art)) << frame;
+            for (const int size : {big, small}) {
+                cairo_save(cr);
+                cairo_translate(cr, column * (big + small) + (size == big ? 0 : big), row * big);
+                cairo_scale(cr, static_cast<double>(size) / art.width, static_cast<double>(size) / art.height);
+                art.paint(cr);
+                cairo_restore(cr);
+            }
+        }
+    }
+    cairo_destroy(cr);
+    EXPECT_EQ(cairo_surface_write_to_png(sheet, path.c_str()), CAIRO_STATUS_SUCCESS) << path;
+    cairo_surface_destroy(sheet);
+}
+
 }  // namespace
+
+// Medals are told apart by colour alone, so the aid's variants carry the place each stands for:
+// the marks differ in outline between every two medals of different places, in both densities
+// of both medal sizes, and the plain medals carry no mark. A gold and a perfect gold share the
+// place; the perfect one's scalloped rim and sparkles tell them apart.
+TEST(ColourAid, EveryMedalHasItsOwnMarkInBothDensities) {
+    // The ink of a numeral over the medal's centre, as a share of the whole square.
+    constexpr double kReadableMark = 0.009;
+    const char* const kMetals[] = {"bronze", "silver", "gold"};
+    for (const int pixels : {64, 256}) {
+        for (const int size : {pixels, pixels / 2}) {
+            std::vector<std::vector<double>> marks;
+            for (const char* metal : kMetals) {
+                const std::string frame = "medal-" + std::string(metal) + "-" + std::to_string(pixels);
+                EXPECT_LT(covered(markInk(frame, size)) / (size * size), 0.005) << frame << " at " << size;
+                marks.push_back(markInk(frame + kMedalMarkSuffix, size));
+                const double share = covered(marks.back()) / (size * size);
+                EXPECT_GT(share, kReadableMark) << frame << " at " << size << ": the mark is too small to read";
+            }
+            for (size_t i = 0; i < marks.size(); ++i) {
+                for (size_t j = i + 1; j < marks.size(); ++j) {
+                    EXPECT_GT(outlineDifference(marks[i], marks[j]), 0.3)
+                        << kMetals[i] << " and " << kMetals[j] << " at " << pixels << " drawn " << size;
+                }
+            }
+            const std::string perfect = "medal-pgold-" + std::to_string(pixels) + kMedalMarkSuffix;
+            EXPECT_GT(covered(markInk(perfect, size)) / (size * size), kReadableMark) << perfect << " at " << size;
+        }
+        std::filesystem::create_directories(std::string(TACKLO_LOOK_DIR) + "/look/art");
+        saveMedalSheet(std::string(TACKLO_LOOK_DIR) + "/look/art/medal-marks-" + std::to_string(pixels) + ".png", pixels);
+    }
+}
 
 TEST(ColourAid, Ciede2000MatchesThePublishedPairs) {
     // Pairs 1, 7, 17 and 25 of Sharma, Wu and Dalal's test data.

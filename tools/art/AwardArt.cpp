@@ -47,8 +47,23 @@ void ribbon(cairo_t* cr, Colour left, Colour right) {
     }
 }
 
-// A medal in a 256 x 256 square; a perfect gold gets a scalloped rim and sparkles.
-void paintMedal(cairo_t* cr, const Metal& m, bool perfect) {
+// The colour-blind aid's mark on a medal: the place its metal stands for (1 gold, 2 silver,
+// 3 bronze), so that medals differ in shape and not only in colour.
+const char* placeOf(const std::string& metal) {
+    if (metal == "silver") return "2";
+    if (metal == "bronze") return "3";
+    return "1";
+}
+
+// The mark replaces the centre's star: a dark numeral with a white rim reads on every metal, and
+// it fills the centre so that it still reads on the small medal of the low art.
+void paintMark(cairo_t* cr, double cx, double cy, double r, const char* place) {
+    text(cr, place, cx, cy, r * 1.15, hex(0x1a2a6a), kWhite, r * 0.1);
+}
+
+// A medal in a 256 x 256 square; a perfect gold gets a scalloped rim and sparkles. With a
+// `place` the centre shows it instead of a star.
+void paintMedal(cairo_t* cr, const Metal& m, bool perfect, const char* place) {
     const Colour l = hex(m.light), md = hex(m.mid), d = hex(m.dark);
     ribbon(cr, perfect ? hex(0xe8333a) : hex(0x3b7bff), perfect ? hex(0xff8a1f) : hex(0xe8333a));
     const double cx = 128, cy = 156, r = 92;
@@ -66,14 +81,17 @@ void paintMedal(cairo_t* cr, const Metal& m, bool perfect) {
     circle(cr, cx, cy, r * 0.7);
     radial(cr, cx - 24, cy - 30, 6, cx, cy, r * 0.72, {{0, lighter(l, 0.4)}, {1, md}});
     cairo_fill(cr);
-    star(cr, cx, cy + 4, r * 0.5, r * 0.22, 5, 0);
-    softShadow(cr, 2, 3, 3, 0.3);
-    linear(cr, cx - 40, cy - 40, cx + 40, cy + 40, {{0, lighter(l, 0.5)}, {1, d}});
-    cairo_fill(cr);
+    if (!place) {
+        star(cr, cx, cy + 4, r * 0.5, r * 0.22, 5, 0);
+        softShadow(cr, 2, 3, 3, 0.3);
+        linear(cr, cx - 40, cy - 40, cx + 40, cy + 40, {{0, lighter(l, 0.5)}, {1, d}});
+        cairo_fill(cr);
+    }
     // shine
     ellipse(cr, cx - 30, cy - 46, 30, 14);
     set(cr, withAlpha(kWhite, 0.55));
     cairo_fill(cr);
+    if (place) paintMark(cr, cx, cy + 2, r, place);
     if (perfect) {
         for (const auto& [x, y, s] : {std::tuple{40.0, 92.0, 18.0}, {214.0, 110.0, 14.0}, {206.0, 232.0, 12.0}, {48.0, 226.0, 10.0}}) {
             star(cr, x, y, s, s * 0.25, 4, 0);
@@ -83,7 +101,7 @@ void paintMedal(cairo_t* cr, const Metal& m, bool perfect) {
     }
 }
 
-bool findMedal(const std::string& name, FrameArt& out) {
+bool findMedal(const std::string& name, bool marked, FrameArt& out) {
     // medal-<metal>-<64|256>
     if (name.rfind("medal-", 0) != 0) return false;
     const auto dash = name.rfind('-');
@@ -92,9 +110,10 @@ bool findMedal(const std::string& name, FrameArt& out) {
     if (!metalOf(metal, m) || (size != "64" && size != "256")) return false;
     const int px = std::stoi(size);
     const bool perfect = metal == "pgold";
-    out = {px, px, [m, perfect, px](cairo_t* cr) {
+    const char* place = marked ? placeOf(metal) : nullptr;
+    out = {px, px, [m, perfect, px, place](cairo_t* cr) {
                cairo_scale(cr, px / 256.0, px / 256.0);
-               paintMedal(cr, m, perfect);
+               paintMedal(cr, m, perfect, place);
            }};
     return true;
 }
@@ -286,10 +305,12 @@ void rosetteTrophy(cairo_t* cr, unsigned colour, int starCount) {
     stars(cr, starCount, 232);
 }
 
-void upgradeTrophy(cairo_t* cr, const char* from, const char* to) {
+// The trophies below show medals; `mark` is the suffix of the marked medal frames ("-sign") in
+// their colour-blind variants, "" in the plain ones.
+void upgradeTrophy(cairo_t* cr, const char* from, const char* to, const std::string& mark) {
     plaque(cr, 0x3b7bff);
-    inset(cr, std::string("medal-") + from + "-256", 84, 150, 110);
-    inset(cr, std::string("medal-") + to + "-256", 204, 140, 140);
+    inset(cr, std::string("medal-") + from + "-256" + mark, 84, 150, 110);
+    inset(cr, std::string("medal-") + to + "-256" + mark, 204, 140, 140);
     cairo_save(cr);
     cairo_translate(cr, 144, 200);
     cairo_scale(cr, -1, 1);
@@ -297,22 +318,23 @@ void upgradeTrophy(cairo_t* cr, const char* from, const char* to) {
     cairo_restore(cr);
 }
 
-void goldsTrophy(cairo_t* cr, int count) {
+void goldsTrophy(cairo_t* cr, int count, const std::string& mark) {
     plaque(cr, 0xff8a1f);
+    const std::string gold = "medal-gold-256" + mark;
     if (count == 2) {
-        inset(cr, "medal-gold-256", 110, 140, 140);
-        inset(cr, "medal-gold-256", 178, 140, 140);
+        inset(cr, gold, 110, 140, 140);
+        inset(cr, gold, 178, 140, 140);
         label(cr, "x2", 234, 44);
         return;
     }
     for (int i = 0; i < count; ++i) {
         const double a = M_PI + M_PI * (i + 0.5) / count;
-        inset(cr, "medal-gold-256", 144 + 76 * std::cos(a), 170 + 76 * std::sin(a), 86);
+        inset(cr, gold, 144 + 76 * std::cos(a), 170 + 76 * std::sin(a), 86);
     }
     label(cr, "x5", 214, 50);
 }
 
-void creatureTrophy(cairo_t* cr, unsigned colour, const char* frame) {
+void creatureTrophy(cairo_t* cr, unsigned colour, const std::string& frame) {
     plaque(cr, colour);
     inset(cr, frame, kTrophy / 2, 140, 190);
 }
@@ -371,17 +393,11 @@ bool findTrophy(const std::string& name, FrameArt& out) {
              inset(cr, "bonus-ru", kTrophy / 2, 226, 170);
          }},
         {"9_gem", [](cairo_t* cr) { creatureTrophy(cr, 0x3b7bff, "gem_red"); }},
-        {"10_upgrade_silver_gold", [](cairo_t* cr) { upgradeTrophy(cr, "silver", "gold"); }},
-        {"11_upgrade_bronze_silver", [](cairo_t* cr) { upgradeTrophy(cr, "bronze", "silver"); }},
-        {"12_upgrade_bronze_gold", [](cairo_t* cr) { upgradeTrophy(cr, "bronze", "gold"); }},
         {"13_solved_1_novice", [](cairo_t* cr) { rosetteTrophy(cr, kDifficultyColours[0], 1); }},
         {"14_solved_1_easy", [](cairo_t* cr) { rosetteTrophy(cr, kDifficultyColours[1], 2); }},
         {"15_solved_1_medium", [](cairo_t* cr) { rosetteTrophy(cr, kDifficultyColours[2], 3); }},
         {"16_solved_1_hard", [](cairo_t* cr) { rosetteTrophy(cr, kDifficultyColours[3], 4); }},
         {"17_solved_1_difficult", [](cairo_t* cr) { rosetteTrophy(cr, kDifficultyColours[4], 5); }},
-        {"18_perfect_gold", [](cairo_t* cr) { creatureTrophy(cr, 0xe8333a, "medal-pgold-256"); }},
-        {"19_2_golds", [](cairo_t* cr) { goldsTrophy(cr, 2); }},
-        {"20_5_golds", [](cairo_t* cr) { goldsTrophy(cr, 5); }},
         {"21_ladybird", [](cairo_t* cr) { creatureTrophy(cr, 0xff8a1f, "ladybird_1"); }},
         {"22_tutorial", tutorialTrophy},
         {"23_mole", [](cairo_t* cr) { creatureTrophy(cr, 0xa45ee5, "mole_10"); }},
@@ -392,10 +408,42 @@ bool findTrophy(const std::string& name, FrameArt& out) {
     return true;
 }
 
+// The trophies that show medals, plain or (`mark` "-sign") with the medals' marks.
+bool findMedalTrophy(const std::string& name, const std::string& mark, FrameArt& out) {
+    using Painter = std::function<void(cairo_t*, const std::string&)>;
+    static const std::map<std::string, Painter> table = {
+        {"10_upgrade_silver_gold", [](cairo_t* cr, const std::string& m) { upgradeTrophy(cr, "silver", "gold", m); }},
+        {"11_upgrade_bronze_silver", [](cairo_t* cr, const std::string& m) { upgradeTrophy(cr, "bronze", "silver", m); }},
+        {"12_upgrade_bronze_gold", [](cairo_t* cr, const std::string& m) { upgradeTrophy(cr, "bronze", "gold", m); }},
+        {"18_perfect_gold", [](cairo_t* cr, const std::string& m) { creatureTrophy(cr, 0xe8333a, "medal-pgold-256" + m); }},
+        {"19_2_golds", [](cairo_t* cr, const std::string& m) { goldsTrophy(cr, 2, m); }},
+        {"20_5_golds", [](cairo_t* cr, const std::string& m) { goldsTrophy(cr, 5, m); }},
+    };
+    const auto it = table.find(name);
+    if (it == table.end()) return false;
+    const Painter paint = it->second;
+    out = {static_cast<int>(kTrophy), static_cast<int>(kTrophy), [paint, mark](cairo_t* cr) { paint(cr, mark); }};
+    return true;
+}
+
+// A medal or a trophy showing medals, named with the colour-blind aid's suffix: the same picture
+// with each medal's mark.
+bool findMarkedAward(const std::string& name, FrameArt& out) {
+    const std::string suffix = kMedalMarkSuffix;
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string plain = name.substr(0, name.size() - suffix.size());
+    return findMedal(plain, true, out) || findMedalTrophy(plain, suffix, out);
+}
+
 }  // namespace
 
 bool findAwardArt(const std::string& name, FrameArt& out) {
-    if (findMedal(name, out) || findTrophy(name, out)) return true;
+    if (findMedal(name, false, out) || findTrophy(name, out) || findMedalTrophy(name, "", out) ||
+        findMarkedAward(name, out)) {
+        return true;
+    }
     Metal m;
     if (name.rfind("progress_", 0) == 0 && name != "progress_pgold" && metalOf(name.substr(9), m)) {
         out = {64, 64, [m](cairo_t* cr) { paintBar(cr, m); }};

@@ -20,6 +20,9 @@ bool findTackloArt(const std::string& name, FrameArt& out);
 bool findBoardArt(const std::string& name, FrameArt& out);
 bool findCreatureArt(const std::string& name, FrameArt& out);
 bool findUiArt(const std::string& name, FrameArt& out);
+// Medals, and trophies that show medals, also answer for their name with kMedalMarkSuffix: the
+// colour-blind aid's variant, whose medals carry the place they stand for (1, 2 or 3).
+constexpr const char* kMedalMarkSuffix = "-sign";
 bool findAwardArt(const std::string& name, FrameArt& out);
 bool findSceneArt(const std::string& name, FrameArt& out);
 
