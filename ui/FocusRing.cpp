@@ -1,6 +1,7 @@
 // The keyboard's outline: two nested sets of four bars cut from one white texture.
 #include "ui/FocusRing.h"
 
+#include "platform/app/Director.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture2D.h"
 
@@ -61,15 +62,38 @@ void FocusRing::setInnerColour(Color3B colour) {
     for (Sprite* bar : m_inner) bar->setColor(colour);
 }
 
+// A button against the screen's edge (the main menu's smiley) would have the ring's outer bar
+// past the edge: the ring is pulled in to the screen, over the gap, so that all four bars show.
+Rect FocusRing::keptOnScreen(const Rect& ring) const {
+    const Node* parent = getParent();
+    const Vec2 origin = Director::instance().getVisibleOrigin();
+    const Size visible = Director::instance().getVisibleSize();
+    const Vec2 low = parent ? parent->convertToNodeSpace(origin) : origin;
+    const Vec2 high = parent ? parent->convertToNodeSpace({origin.x + visible.width, origin.y + visible.height})
+                             : Vec2{origin.x + visible.width, origin.y + visible.height};
+    const float x0 = std::max(ring.minX(), low.x);
+    const float y0 = std::max(ring.minY(), low.y);
+    const float x1 = std::min(ring.maxX(), high.x);
+    const float y1 = std::min(ring.maxY(), high.y);
+    if (x1 <= x0 || y1 <= y0) return ring;  // off the screen altogether: nothing to keep
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void FocusRing::surround(const Rect& box) {
     m_box = box;
-    // Thick enough to see on a phone-sized and a desktop-sized screen alike.
-    const float line = std::max(3.0f, 0.035f * std::min(box.size.width, box.size.height));
+    // Thick enough to see on a phone-sized and a desktop-sized screen alike: by the button, and
+    // never under a share of the screen, or it reads as a hairline on a tall phone's screen.
+    const Size screen = Director::instance().getVisibleSize();
+    const float line = std::max({3.0f, 0.05f * std::min(box.size.width, box.size.height),
+                                 0.004f * std::min(screen.width, screen.height)});
     const float gap = 0.5f * line;
-    const float x0 = box.origin.x - gap - 2.0f * line;
-    const float y0 = box.origin.y - gap - 2.0f * line;
-    const float w = box.size.width + 2.0f * (gap + 2.0f * line);
-    const float h = box.size.height + 2.0f * (gap + 2.0f * line);
+    const Rect ring = keptOnScreen({box.origin.x - gap - 2.0f * line, box.origin.y - gap - 2.0f * line,
+                                    box.size.width + 2.0f * (gap + 2.0f * line),
+                                    box.size.height + 2.0f * (gap + 2.0f * line)});
+    const float x0 = ring.origin.x;
+    const float y0 = ring.origin.y;
+    const float w = ring.size.width;
+    const float h = ring.size.height;
     const float t = 2.0f * line;
     for (int i = 0; i < 4; ++i) {
         Sprite* outer = m_outer[i];

@@ -37,6 +37,7 @@ public:
 
 private:
     void placeBar(int index, float x, float y, float w, float h);
+    [[nodiscard]] Rect keptOnScreen(const Rect& ring) const;
 
     Sprite* m_outer[4] = {};
     Sprite* m_inner[4] = {};
