@@ -12,7 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -38,18 +43,22 @@ std::size_t utf8Length(unsigned char lead) {
 
 struct Layout {
     std::vector<std::string> lines;
-    int width = 0;           // widest line, pixels
-    bool brokeWord = false;  // a word had to be split to fit the width
+    std::vector<int> widths;  // of each line, pixels
+    int width = 0;            // widest line, pixels
+    bool brokeWord = false;   // a word had to be split to fit the width
 };
 
+// The width of a piece of text in pixels: a font's own, or a prediction of another size's.
+using Measure = std::function<int(const std::string&)>;
+
 // Splits a word that is wider than the line into pieces that fit, at character boundaries.
-void breakWord(TTF_Font* font, const std::string& word, int maxWidth, Layout& out, std::string& line) {
+void breakWord(const Measure& textWidth, const std::string& word, int maxWidth, Layout& out, std::string& line) {
     out.brokeWord = true;
     std::string piece;
     for (std::size_t i = 0; i < word.size();) {
         const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(word[i])), word.size() - i);
         const std::string next = piece + word.substr(i, n);
-        if (!piece.empty() && textWidth(font, next) > maxWidth) {
+        if (!piece.empty() && textWidth(next) > maxWidth) {
             out.lines.push_back(piece);
             piece = word.substr(i, n);
         } else {
@@ -60,7 +69,7 @@ void breakWord(TTF_Font* font, const std::string& word, int maxWidth, Layout& ou
     line = piece;
 }
 
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, Layout& out) {
+void wrapParagraph(const Measure& textWidth, const std::string& paragraph, int maxWidth, Layout& out) {
     std::string line;
     std::size_t pos = 0;
     while (pos <= paragraph.size()) {
@@ -71,7 +80,7 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, L
         const std::string word = paragraph.substr(pos, space - pos);
         pos = space + 1;
         const std::string candidate = line.empty() ? word : line + " " + word;
-        if (textWidth(font, candidate) <= maxWidth) {
+        if (textWidth(candidate) <= maxWidth) {
             line = candidate;
             continue;
         }
@@ -79,8 +88,8 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, L
             out.lines.push_back(line);
             line.clear();
         }
-        if (textWidth(font, word) > maxWidth) {
-            breakWord(font, word, maxWidth, out, line);
+        if (textWidth(word) > maxWidth) {
+            breakWord(textWidth, word, maxWidth, out, line);
         } else {
             line = word;
         }
@@ -88,14 +97,14 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, L
     out.lines.push_back(line);
 }
 
-Layout layOutText(TTF_Font* font, const std::string& text, int wrapWidth) {
+Layout layOutText(const Measure& textWidth, const std::string& text, int wrapWidth) {
     Layout out;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
         const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (wrapWidth > 0) {
-            wrapParagraph(font, paragraph, wrapWidth, out);
+            wrapParagraph(textWidth, paragraph, wrapWidth, out);
         } else {
             out.lines.push_back(paragraph);
         }
@@ -105,119 +114,182 @@ Layout layOutText(TTF_Font* font, const std::string& text, int wrapWidth) {
         start = end + 1;
     }
     for (const std::string& line : out.lines) {
-        out.width = std::max(out.width, textWidth(font, line));
+        out.widths.push_back(textWidth(line));
+        out.width = std::max(out.width, out.widths.back());
     }
     return out;
 }
 
-// Straight-alpha "over" of src onto dst at (x, y); both surfaces are ABGR8888 (bytes R,G,B,A).
-// SDL's own blit would leave colours multiplied by alpha on a transparent destination, which
-// shows as dark fringes once the texture is blended again.
-void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
-    for (int sy = 0; sy < src->h; ++sy) {
-        const int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) {
-            continue;
-        }
-        const auto* srow = static_cast<const std::uint8_t*>(src->pixels) + static_cast<std::ptrdiff_t>(sy) * src->pitch;
-        auto* drow = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(dy) * dst->pitch;
-        for (int sx = 0; sx < src->w; ++sx) {
-            const int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) {
-                continue;
-            }
-            const std::uint8_t* s = srow + sx * 4;
-            std::uint8_t* d = drow + dx * 4;
-            const float sa = s[3] / 255.0f;
-            if (sa <= 0.0f) {
-                continue;
-            }
-            const float da = d[3] / 255.0f;
-            const float oa = sa + da * (1.0f - sa);
-            for (int c = 0; c < 3; ++c) {
-                d[c] = static_cast<std::uint8_t>(std::lround((s[c] * sa + d[c] * da * (1.0f - sa)) / oa));
-            }
-            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
-        }
-    }
+Layout layOutText(TTF_Font* font, const std::string& text, int wrapWidth) {
+    return layOutText([font](const std::string& piece) { return textWidth(font, piece); }, text, wrapWidth);
 }
 
-SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color4B color) {
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
-    if (!rendered) {
-        return nullptr;
-    }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(rendered);
-    return converted;
+// A straight-alpha colour as four bytes.
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+// Straight-alpha "over" of `top` onto `under`, in integers (alphas 0..255). The common cases are
+// settled before any division: a transparent top leaves `under`, and a top that is opaque or lies
+// on nothing replaces it, which covers nearly every pixel of a line of text.
+Rgba over(Rgba top, Rgba under) {
+    if (top.a == 0) return under;
+    if (top.a == 255 || under.a == 0) return top;
+    const int below = under.a * (255 - top.a);  // under's weight, times 255
+    const int total = top.a * 255 + below;      // the result's alpha, times 255
+    const int half = total / 2;
+    auto mix = [&](int t, int u) { return static_cast<std::uint8_t>((t * top.a * 255 + u * below + half) / total); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b),
+            static_cast<std::uint8_t>((total + 127) / 255)};
 }
 
 std::uint8_t* pixelAt(SDL_Surface* s, int x, int y) {
     return static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4;
 }
 
-// Squared distance of every pixel to the nearest pixel at least half covered by the glyphs,
-// exact up to `radius` pixels and `far` beyond: each row's distance along the row first, then
-// the nearest of those within the radius above and below. The radius is the outline's few
-// pixels, so this costs a handful of steps a pixel where a whole-picture transform costs more.
-std::vector<int> distanceToGlyphs(SDL_Surface* fill, int radius, int far) {
+Rgba readPixel(const std::uint8_t* p) {
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void writePixel(std::uint8_t* p, Rgba c) {
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+// The largest size from 1 to `top` that `fits` (1 when none does), by bisection on the sizes,
+// which assumes that a size fits when a larger one does. With a `first` guess, the guess and
+// its neighbour (above when it fits, below when not) are tried first: a guess that is right or
+// one size off settles it in two tries.
+int largestFitting(int top, const std::function<bool(int)>& fits, int first = 0) {
+    int lo = 1;
+    int hi = top;
+    int best = 1;
+    auto tryAt = [&](int size) {
+        if (fits(size)) {
+            best = std::max(best, size);
+            lo = size + 1;
+        } else {
+            hi = size - 1;
+        }
+    };
+    if (first >= lo && first <= hi) {
+        tryAt(first);
+        const int neighbour = lo > first ? first + 1 : first - 1;
+        if (neighbour >= lo && neighbour <= hi) tryAt(neighbour);
+    }
+    while (lo <= hi) tryAt((lo + hi) / 2);
+    return best;
+}
+
+// Straight-alpha "over" of a rendered line onto the block at (x, y). The block is ABGR8888
+// (bytes R,G,B,A); the line comes in whatever 32-bit format SDL_ttf made, read through its masks,
+// so that it needs no converted copy. SDL's own blit would leave colours multiplied by alpha on a
+// transparent destination, which shows as dark fringes once the texture is blended again.
+void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    const SDL_PixelFormat* f = src->format;
+    for (int sy = 0; sy < src->h; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(sy) * src->pitch);
+        for (int sx = std::max(0, -x); sx < std::min(src->w, dst->w - x); ++sx) {
+            const std::uint32_t v = row[sx];
+            const Rgba top{static_cast<std::uint8_t>((v & f->Rmask) >> f->Rshift),
+                           static_cast<std::uint8_t>((v & f->Gmask) >> f->Gshift),
+                           static_cast<std::uint8_t>((v & f->Bmask) >> f->Bshift),
+                           static_cast<std::uint8_t>((v & f->Amask) >> f->Ashift)};
+            if (top.a == 0) continue;
+            std::uint8_t* d = pixelAt(dst, x + sx, dy);
+            writePixel(d, over(top, readPixel(d)));
+        }
+    }
+}
+
+// The line's glyphs in the fill colour, as SDL_ttf renders them: 32 bits a pixel with alpha.
+SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color4B color) {
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
+    if (!rendered || rendered->format->BytesPerPixel == 4) return rendered;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    return converted;
+}
+
+// The squared distance along its row from each pixel to the nearest pixel at least half covered
+// by the glyphs, `far` where that is `reach` or more: the first half of the distance to the
+// glyphs, which outlineUnderFill finishes within the reach above and below.
+std::vector<std::uint16_t> squaredDistanceAlongRows(SDL_Surface* fill, int reach, int far) {
     const int w = fill->w;
     const int h = fill->h;
-    const int cap = radius + 1;
-    std::vector<int> along(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    std::vector<std::uint16_t> along(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
-        int* row = along.data() + static_cast<std::ptrdiff_t>(y) * w;
-        int run = cap;
+        std::uint16_t* row = along.data() + static_cast<std::ptrdiff_t>(y) * w;
+        const std::uint8_t* p = pixelAt(fill, 0, y);
+        int run = reach;
         for (int x = 0; x < w; ++x) {
-            run = pixelAt(fill, x, y)[3] >= 128 ? 0 : std::min(cap, run + 1);
-            row[x] = run;
+            run = p[4 * x + 3] >= 128 ? 0 : std::min(reach, run + 1);
+            row[x] = static_cast<std::uint16_t>(run);
         }
-        run = cap;
+        run = reach;
         for (int x = w - 1; x >= 0; --x) {
-            run = row[x] == 0 ? 0 : std::min(cap, run + 1);
-            row[x] = std::min(row[x], run);
+            run = row[x] == 0 ? 0 : std::min(reach, run + 1);
+            const int d = std::min<int>(row[x], run);
+            row[x] = static_cast<std::uint16_t>(d < reach ? d * d : far);
         }
     }
-    std::vector<int> dist(along.size(), far);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int best = far;
-            for (int dy = std::max(-radius, -y); dy <= std::min(radius, h - 1 - y); ++dy) {
-                const int dx = along[static_cast<std::size_t>(y + dy) * w + x];
-                if (dx < cap) best = std::min(best, dx * dx + dy * dy);
-            }
-            dist[static_cast<std::size_t>(y) * w + x] = std::min(best, far);
-        }
+    return along;
+}
+
+// best[x] = min(best[x], row[x] + step) along a row, eight pixels at a time where SSE2 is there.
+// Every value stays below 2^15 (see outlineUnderFill), so the signed minimum is the right one.
+void takeNearer(std::uint16_t* best, const std::uint16_t* row, int w, std::uint16_t step) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i add = _mm_set1_epi16(static_cast<short>(step));
+    for (; x + 8 <= w; x += 8) {
+        const __m128i near = _mm_loadu_si128(reinterpret_cast<const __m128i*>(best + x));
+        const __m128i here = _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), add);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(best + x), _mm_min_epi16(near, here));
     }
-    return dist;
+#endif
+    for (; x < w; ++x) best[x] = std::min(best[x], static_cast<std::uint16_t>(row[x] + step));
 }
 
 // Puts the outline under the fill already in `block`: every pixel within `width` of the glyphs
 // takes the outline colour, with a one-pixel soft edge, and the fill is blended over it. One
-// stroke around the whole text, so neighbouring letters' outlines join without seams.
+// stroke around the whole text, so neighbouring letters' outlines join without seams. The
+// squared distance to the glyphs is exact up to the stroke's reach: each row's distance along
+// it, then the nearest of those within the reach above and below, taken a whole row at a time.
 void outlineUnderFill(SDL_Surface* block, int width, Color4B color) {
     // The glyphs' edge lies about half a pixel beyond the centres of their covered pixels, so
-    // the stroke reaches one pixel further than its width; nothing beyond that is covered.
-    const int reach = width + 1;
+    // the stroke reaches one pixel further than its width; nothing beyond that is covered. The
+    // reach is held where two squared distances still add up to less than 2^15.
+    const int reach = std::min(width + 1, 127);
     const int far = reach * reach + 1;
-    const std::vector<int> dist = distanceToGlyphs(block, reach, far);
-    std::vector<float> coverOf(static_cast<std::size_t>(far) + 1);
+    const std::vector<std::uint16_t> along = squaredDistanceAlongRows(block, reach + 1, far);
+    // The outline's alpha at each squared distance, 0..255.
+    std::vector<std::uint8_t> coverOf(static_cast<std::size_t>(far) + 1);
     for (int d = 0; d <= far; ++d) {
-        coverOf[static_cast<std::size_t>(d)] =
-            std::clamp(static_cast<float>(reach) - std::sqrt(static_cast<float>(d)), 0.0f, 1.0f) * (color.a / 255.0f);
+        const float cover = std::clamp(static_cast<float>(reach) - std::sqrt(static_cast<float>(d)), 0.0f, 1.0f);
+        coverOf[static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(cover * color.a + 0.5f);
     }
-    for (int y = 0; y < block->h; ++y) {
-        for (int x = 0; x < block->w; ++x) {
-            std::uint8_t* p = pixelAt(block, x, y);
-            const float cover = coverOf[static_cast<std::size_t>(dist[static_cast<std::size_t>(y) * block->w + x])];
-            const float fa = p[3] / 255.0f;
-            const float oa = fa + cover * (1.0f - fa);
-            if (oa <= 0.0f) continue;
-            const std::uint8_t outline[3] = {color.r, color.g, color.b};
-            for (int c = 0; c < 3; ++c) {
-                p[c] = static_cast<std::uint8_t>(std::lround((p[c] * fa + outline[c] * cover * (1.0f - fa)) / oa));
-            }
-            p[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+    const int w = block->w;
+    const int h = block->h;
+    std::vector<std::uint16_t> nearest(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        std::fill(nearest.begin(), nearest.end(), static_cast<std::uint16_t>(far));
+        for (int dy = std::max(-reach, -y); dy <= std::min(reach, h - 1 - y); ++dy) {
+            takeNearer(nearest.data(), along.data() + static_cast<std::ptrdiff_t>(y + dy) * w, w,
+                       static_cast<std::uint16_t>(dy * dy));
+        }
+        const std::uint16_t* best = nearest.data();
+        std::uint8_t* p = pixelAt(block, 0, y);
+        for (int x = 0; x < w; ++x, p += 4) {
+            const std::uint8_t cover = coverOf[std::min<std::size_t>(best[x], far)];
+            if (cover == 0 || p[3] == 255) continue;
+            const Rgba outline{color.r, color.g, color.b, cover};
+            writePixel(p, p[3] == 0 ? outline : over(readPixel(p), outline));
         }
     }
 }
@@ -368,26 +440,28 @@ void Label::layOut() {
     int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize * scale)));
     TTF_Font* font = FontCache::instance().font(m_font, pixelSize);
     Layout layout = font ? layOutText(font, m_text, wrapWidth) : Layout{};
-    auto fits = [&](TTF_Font* f, const Layout& l) {
-        const int h = static_cast<int>(l.lines.size()) * TTF_FontLineSkip(f) + 2 * outline;
+    auto fitsIn = [&](int lineSkip, const Layout& l) {
+        const int h = static_cast<int>(l.lines.size()) * lineSkip + 2 * outline;
         return !l.brokeWord && (boxW <= 0 || l.width + 2 * outline <= boxW) && (boxH <= 0 || h <= boxH);
     };
-    if (font && m_overflow == Overflow::SHRINK && (boxW > 0 || boxH > 0) && !fits(font, layout)) {
-        // The largest size that fits, by bisection; 1 pixel if nothing does.
-        int lo = 1;
-        int hi = pixelSize - 1;
-        int best = 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            TTF_Font* f = FontCache::instance().font(m_font, mid);
-            if (f && fits(f, layOutText(f, m_text, wrapWidth))) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-        pixelSize = best;
+    if (font && m_overflow == Overflow::SHRINK && (boxW > 0 || boxH > 0) && !fitsIn(TTF_FontLineSkip(font), layout)) {
+        // The largest size that fits, by bisection; 1 pixel if nothing does. Every size tried
+        // loads its glyphs at that size, which on a screen just built costs more than all the
+        // rest of the label, so the bisection is first run on this size's widths scaled down
+        // (no glyphs to load) and only its answer and the size above are tried for real.
+        const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+        const int predicted = largestFitting(pixelSize - 1, [&](int size) {
+            const float k = static_cast<float>(size) / static_cast<float>(pixelSize);
+            const Measure scaled = [font, k](const std::string& piece) {
+                return static_cast<int>(std::ceil(static_cast<float>(textWidth(font, piece)) * k));
+            };
+            return fitsIn(static_cast<int>(std::ceil(lineSkip * k)), layOutText(scaled, m_text, wrapWidth));
+        });
+        auto fitsAt = [&](int size) {
+            TTF_Font* f = FontCache::instance().font(m_font, size);
+            return f && fitsIn(TTF_FontLineSkip(f), layOutText(f, m_text, wrapWidth));
+        };
+        pixelSize = largestFitting(pixelSize - 1, fitsAt, predicted);
         font = FontCache::instance().font(m_font, pixelSize);
         layout = font ? layOutText(font, m_text, wrapWidth) : Layout{};
     }
@@ -422,8 +496,7 @@ void Label::layOut() {
         if (m_lines[i].empty()) {
             continue;
         }
-        const int lineW = textWidth(font, m_lines[i]);
-        const int x = static_cast<int>(std::lround((layout.width - lineW) * fx));
+        const int x = static_cast<int>(std::lround((layout.width - layout.widths[i]) * fx));
         const int y = static_cast<int>(i) * lineSkip;
         if (SDL_Surface* fill = renderLine(font, m_lines[i], m_textColor)) {
             blendOver(block, fill, x + outline, y + outline);

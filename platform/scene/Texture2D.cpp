@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -108,24 +109,22 @@ Texture2D* Texture2D::createFromDecodedImage(const DecodedImage& image, const st
 
 Texture2D* Texture2D::createFromSurface(SDL_Surface* surface) {
     if (surface && softwareRendering()) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        // A surface already in the texture's byte order (every label's is) is read as it is.
+        const bool ready = surface->format->format == SDL_PIXELFORMAT_ABGR8888;
+        SDL_Surface* rgba = ready ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
         if (!rgba) {
             return nullptr;
         }
         auto* result = new Texture2D(nullptr, rgba->w, rgba->h, false);
-        result->m_pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
-        bool opaque = true;
+        result->m_pixels.reserve(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
         for (int y = 0; y < rgba->h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) +
                                                                      static_cast<std::ptrdiff_t>(y) * rgba->pitch);
-            std::uint32_t* out = result->m_pixels.data() + static_cast<std::ptrdiff_t>(y) * rgba->w;
-            for (int x = 0; x < rgba->w; ++x) {
-                out[x] = row[x];
-                opaque = opaque && (row[x] >> 24) == 255;
-            }
+            result->m_pixels.insert(result->m_pixels.end(), row, row + rgba->w);
         }
-        result->m_opaque = opaque;
-        SDL_FreeSurface(rgba);
+        result->m_opaque = std::all_of(result->m_pixels.begin(), result->m_pixels.end(),
+                                       [](std::uint32_t p) { return (p >> 24) == 255; });
+        if (!ready) SDL_FreeSurface(rgba);
         result->autorelease();
         return result;
     }
