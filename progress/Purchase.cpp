@@ -29,6 +29,10 @@ bool canAfford(const State& state, Item item) {
     return state.m_credits >= priceOf(item);
 }
 
+int creditsShort(const State& state, Item item) {
+    return priceOf(item) - std::clamp(state.m_credits, 0, priceOf(item));
+}
+
 Outcome buy(State& state, Item item) {
     const int credits = state.m_credits;
     if (credits <= 0) return Outcome::NoCredits;

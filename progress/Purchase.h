@@ -26,6 +26,9 @@ enum class Outcome {
 
 // Whether the player's credits pay for the item.
 [[nodiscard]] bool canAfford(const State& state, Item item);
+// How many more credits the item needs: 0 when they pay for it, the whole price when there are
+// none (a negative total, from a damaged file, counts as none).
+[[nodiscard]] int creditsShort(const State& state, Item item);
 
 // Sells one item: the price leaves the credits and the item is added; any other outcome
 // changes nothing. The state is not written.

@@ -146,15 +146,18 @@ void ShopMenu::render() {
     m_hintButton = addShopButton("buyhint", b - 3.0f * a, &ShopMenu::buyHintCallback);
     m_bombButton = addShopButton("buybomb", b - 4.0f * a, &ShopMenu::buyBombCallback);
     m_videoButton = addShopButton("watchvideo", b - 5.0f * a, &ShopMenu::videoCallback);
-    static_cast<void>(addNote("hintcost", m_hintButton));
-    static_cast<void>(addNote("bombcost", m_bombButton));
+    m_hintNote = addNote("hintcost", m_hintButton);
+    m_bombNote = addNote("bombcost", m_bombButton);
     m_videoInfo = addNote("watchvideoinfo", m_videoButton);
     // Names for scripts and tests that read the shop.
     for (auto [label, name] : {std::pair{m_totalLabel, "total"}, std::pair{m_hintLabel, "hintCount"},
-                               std::pair{m_bombLabel, "bombCount"}, std::pair{m_videoInfo, "videoInfo"}}) {
+                               std::pair{m_bombLabel, "bombCount"}, std::pair{m_videoInfo, "videoInfo"},
+                               std::pair{m_hintNote, "hintNote"}, std::pair{m_bombNote, "bombNote"}}) {
         if (label) label->setName(name);
     }
     applyVideoAvailability();
+    showAffordability();
+    showVideoState();
 
     m_floaterNode = Node::create();
     addChild(m_floaterNode);
@@ -253,6 +256,31 @@ void ShopMenu::applyVideoAvailability() {
         m_videoButton->setEnabled(false);
         m_videoButton->setOpacity(kFaded);
     }
+}
+
+// An item the credits do not pay for looks unavailable, and its note says how many credits are
+// still to collect. Its button still works: pressed, it tells how credits are earned.
+void ShopMenu::showAffordability() {
+    const std::pair<Purchase::Item, TButton*> buttons[] = {{Purchase::Item::Hint, m_hintButton},
+                                                           {Purchase::Item::Bomb, m_bombButton}};
+    for (const auto& [item, button] : buttons) {
+        if (button) button->setTAvail(Purchase::canAfford(*g_state, item));
+    }
+    if (m_hintNote) m_hintNote->setString(noteFor(Purchase::Item::Hint));
+    if (m_bombNote) m_bombNote->setString(noteFor(Purchase::Item::Bomb));
+}
+
+std::string ShopMenu::noteFor(Purchase::Item item) const {
+    const bool bomb = item == Purchase::Item::Bomb;
+    const int missing = Purchase::creditsShort(*g_state, item);
+    if (missing == 0) return g_text->findString(bomb ? "bombcost" : "hintcost");
+    return g_text->findStringWith(bomb ? "bombcostshort" : "hintcostshort", {{"more", std::to_string(missing)}});
+}
+
+// A greyed-out video button says why above it; once a video can be watched, what it earns.
+void ShopMenu::showVideoState() {
+    if (!m_videoInfo || !m_videoButton) return;
+    m_videoInfo->setString(g_text->findString(m_videoButton->isEnabled() ? "watchvideoinfo" : "novideo"));
 }
 
 std::string ShopMenu::totalString() const {
@@ -383,11 +411,8 @@ void ShopMenu::resetFloaters() {
 
 void ShopMenu::update(float) {
     updateMousePointer();
-    if (m_menu->isEnabled() && m_bombButton && m_hintButton) {
-        m_bombButton->setTAvail(Purchase::canAfford(*g_state, Purchase::Item::Bomb));
-        m_hintButton->setTAvail(Purchase::canAfford(*g_state, Purchase::Item::Hint));
-        m_bombButton->setOpacity(kOpaque);
-    }
+    // Behind the consent dialog the buttons keep the dialog's shade.
+    if (m_menu->isEnabled()) showAffordability();
     serviveAndRenderFloaters();
     g_megaphone->serviceAndRender(this);
     if (m_videoButton && !g_GDPRLayer && g_system->rewardReady() &&
@@ -395,6 +420,7 @@ void ShopMenu::update(float) {
         m_videoButton->setEnabled(true);
         m_videoButton->setOpacity(kOpaque);
     }
+    if (!g_GDPRLayer) showVideoState();
     if (g_system->isLandscape() != m_landscape) rebuildForOrientation();
 }
 

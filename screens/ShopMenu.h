@@ -70,6 +70,10 @@ public:
     float m_videoReadyTime = 0.0f;
 
 private:
+    // The price notes above the hint and bomb buttons.
+    TLabel* m_hintNote = nullptr;
+    TLabel* m_bombNote = nullptr;
+
     void addTotal(float y);
     void addCounters(float x0, float w, float y);
     [[nodiscard]] TSprite* addIcon(const char* frame, float x, float y);
@@ -77,6 +81,9 @@ private:
     [[nodiscard]] TButton* addShopButton(const char* caption, float y, void (ShopMenu::*callback)(Ref*));
     [[nodiscard]] TLabel* addNote(const char* key, const TButton* button);
     void applyVideoAvailability();
+    void showAffordability();
+    [[nodiscard]] std::string noteFor(Purchase::Item item) const;
+    void showVideoState();
     void buy(Purchase::Item item, int textIndex, TButton* button);
     void refreshLabels();
     void openGDPR();

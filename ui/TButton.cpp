@@ -71,6 +71,7 @@ void TButton::addCaption(const std::string& text, float labelOffset, bool arial)
 }
 
 void TButton::setTAvail(bool available) {
+    m_available = available;
     setOpacity(available ? kAvailable : kUnavailable);
 }
 

@@ -20,8 +20,10 @@ public:
     [[nodiscard]] static TButton* create(const std::string& frame, const std::string& label, bool pressedFrame,
                                          float labelOffset, bool literal, bool arial);
 
-    // An unavailable button is dimmed but still works.
+    // An unavailable button is dimmed but still works (pressed, it can say why it is not
+    // available now).
     void setTAvail(bool available);
+    [[nodiscard]] bool isTAvail() const { return m_available; }
     void changeNormalSprite(const std::string& frame);
     // Global z order of both images, and of the caption just above them.
     void setZOrder(int z);
@@ -38,5 +40,6 @@ public:
     int m_value = 0;
 
 private:
+    bool m_available = true;
     void addCaption(const std::string& text, float labelOffset, bool arial);
 };

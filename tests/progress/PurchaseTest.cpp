@@ -36,21 +36,22 @@ TEST_F(PurchaseTest, AnItemIsSoldOnlyWhenItIsPaidForAndCanBeKept) {
         int credits, hints, bombs;
         Outcome outcome;
         bool affordable;
+        int missing;  // credits still needed
         int creditsAfter, hintsAfter, bombsAfter;
     };
     const int kLimit = kCounterLimit;
     const std::vector<Case> cases = {
-        {"a hint for ten credits", Item::Hint, 30, 0, 0, Outcome::Bought, true, 20, 1, 0},
-        {"a bomb for fifty", Item::Bomb, 75, 2, 1, Outcome::Bought, true, 25, 2, 2},
-        {"the exact price is enough", Item::Hint, 10, 0, 0, Outcome::Bought, true, 0, 1, 0},
-        {"one credit short of a hint", Item::Hint, 9, 0, 0, Outcome::TooFewCredits, false, 9, 0, 0},
-        {"one credit short of a bomb", Item::Bomb, 49, 0, 0, Outcome::TooFewCredits, false, 49, 0, 0},
-        {"no credits", Item::Hint, 0, 0, 0, Outcome::NoCredits, false, 0, 0, 0},
-        {"a negative total from a damaged file buys nothing", Item::Bomb, -60, 0, 0, Outcome::NoCredits, false, -60, 0,
-         0},
-        {"hints at the file's limit", Item::Hint, 100, kLimit, 0, Outcome::AtLimit, true, 100, kLimit, 0},
-        {"bombs at the file's limit", Item::Bomb, 100, 0, kLimit, Outcome::AtLimit, true, 100, 0, kLimit},
-        {"one below the limit still sells", Item::Bomb, 100, 0, kLimit - 1, Outcome::Bought, true, 50, 0, kLimit},
+        {"a hint for ten credits", Item::Hint, 30, 0, 0, Outcome::Bought, true, 0, 20, 1, 0},
+        {"a bomb for fifty", Item::Bomb, 75, 2, 1, Outcome::Bought, true, 0, 25, 2, 2},
+        {"the exact price is enough", Item::Hint, 10, 0, 0, Outcome::Bought, true, 0, 0, 1, 0},
+        {"one credit short of a hint", Item::Hint, 9, 0, 0, Outcome::TooFewCredits, false, 1, 9, 0, 0},
+        {"one credit short of a bomb", Item::Bomb, 49, 0, 0, Outcome::TooFewCredits, false, 1, 49, 0, 0},
+        {"no credits", Item::Hint, 0, 0, 0, Outcome::NoCredits, false, 10, 0, 0, 0},
+        {"a negative total from a damaged file buys nothing", Item::Bomb, -60, 0, 0, Outcome::NoCredits, false, 50,
+         -60, 0, 0},
+        {"hints at the file's limit", Item::Hint, 100, kLimit, 0, Outcome::AtLimit, true, 0, 100, kLimit, 0},
+        {"bombs at the file's limit", Item::Bomb, 100, 0, kLimit, Outcome::AtLimit, true, 0, 100, 0, kLimit},
+        {"one below the limit still sells", Item::Bomb, 100, 0, kLimit - 1, Outcome::Bought, true, 0, 50, 0, kLimit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,6 +59,7 @@ TEST_F(PurchaseTest, AnItemIsSoldOnlyWhenItIsPaidForAndCanBeKept) {
         m_state->m_hints = c.hints;
         m_state->m_bombs = c.bombs;
         EXPECT_EQ(Purchase::canAfford(*m_state, c.item), c.affordable);
+        EXPECT_EQ(Purchase::creditsShort(*m_state, c.item), c.missing);
         EXPECT_EQ(Purchase::buy(*m_state, c.item), c.outcome);
         EXPECT_EQ(m_state->m_credits, c.creditsAfter);
         EXPECT_EQ(m_state->m_hints, c.hintsAfter);

@@ -1,7 +1,8 @@
 // The shop driven by taps: purchases against a table of credit totals with the progress file
-// read back after each, the floaters, the dimmed buttons, the rewarded video with its wait and
-// its consent step, the credit grant as the activity delivers it (from another thread too,
-// and after the shop has closed), leaving by button and Back key, and rotation.
+// read back after each, the floaters, the dimmed buttons and their notes, the rewarded video
+// with its wait, the reason a greyed-out video button gives, and its consent step, the credit
+// grant as the activity delivers it (from another thread too, and after the shop has closed),
+// leaving by button and Back key, and rotation.
 #include "ShopFixture.h"
 
 #include "platform/activity/ActivityHooks.h"
@@ -139,20 +140,50 @@ TEST_F(ShopMenuTest, ASixthQuickPurchaseBuysWithoutAFloaterWhileFiveRise) {
     for (const Floater& floater : shop->m_floaters) EXPECT_FALSE(floater.m_active);
 }
 
-TEST_F(ShopMenuTest, OnlyTheHintButtonDimsWhenCreditsAreShort) {
+// A purchase the credits do not pay for looks unavailable (the bomb as well as the hint: a player
+// reads a lit button as one that will buy), and its note says how many credits are still to
+// collect. The button still takes a press, which tells how credits are earned (the purchase
+// table above).
+TEST_F(ShopMenuTest, APurchaseTheCreditsDoNotPayForLooksUnavailableAndSaysWhatIsMissing) {
     struct Case {
         int credits;
-        std::uint8_t hintOpacity, bombOpacity;
+        bool hintAvailable, bombAvailable;
+        const char* hintNote;
+        const char* bombNote;
     };
-    for (const Case c : {Case{9, 90, 255}, Case{10, 255, 255}, Case{49, 255, 255}, Case{0, 90, 255}}) {
+    const Case cases[] = {
+        {0, false, false, "A hint costs 10 credits: collect 10 more", "A puzzle bomb costs 50 credits: collect 50 more"},
+        {9, false, false, "A hint costs 10 credits: collect 1 more", "A puzzle bomb costs 50 credits: collect 41 more"},
+        {10, true, false, "A hint costs 10 credits", "A puzzle bomb costs 50 credits: collect 40 more"},
+        {49, true, false, "A hint costs 10 credits", "A puzzle bomb costs 50 credits: collect 1 more"},
+        {50, true, true, "A hint costs 10 credits", "A puzzle bomb costs 50 credits"},
+    };
+    auto note = [this](const char* name) {
+        const auto* label = dynamic_cast<const Label*>(shop->getChildByName(name));
+        return label ? label->getString() : std::string("(no note)");
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.credits);
         restart(720, 1280);
         setProgress(c.credits, 0, 0);
         openShop();
         step();
-        EXPECT_EQ(shop->m_hintButton->getOpacity(), c.hintOpacity);
-        EXPECT_EQ(shop->m_bombButton->getOpacity(), c.bombOpacity);
+        EXPECT_EQ(shop->m_hintButton->isTAvail(), c.hintAvailable);
+        EXPECT_EQ(shop->m_bombButton->isTAvail(), c.bombAvailable);
+        EXPECT_EQ(shop->m_hintButton->getOpacity(), c.hintAvailable ? 255 : 90);
+        EXPECT_EQ(shop->m_bombButton->getOpacity(), c.bombAvailable ? 255 : 90);
+        EXPECT_TRUE(shop->m_hintButton->isEnabled() && shop->m_bombButton->isEnabled()) << "both still take a press";
+        EXPECT_EQ(note("hintNote"), c.hintNote);
+        EXPECT_EQ(note("bombNote"), c.bombNote);
     }
+    // Spending the last of them changes the look at once.
+    restart(720, 1280);
+    setProgress(10, 0, 0);
+    openShop();
+    tapNode(shop->m_hintButton);
+    step();
+    EXPECT_FALSE(shop->m_hintButton->isTAvail());
+    EXPECT_EQ(note("hintNote"), "A hint costs 10 credits: collect 10 more");
 }
 
 TEST_F(ShopMenuTest, AnIdleShopDrawsItsTextsOnceAndAPurchaseRedrawsOnlyWhatChanged) {
@@ -165,8 +196,9 @@ TEST_F(ShopMenuTest, AnIdleShopDrawsItsTextsOnceAndAPurchaseRedrawsOnlyWhatChang
     EXPECT_EQ(Label::totalRasterCount(), settled);
     tapNode(shop->m_hintButton);
     step(2);
-    // The total, the hint count and the new floater; the bomb count stays as it was.
-    EXPECT_EQ(Label::totalRasterCount(), settled + 3);
+    // The total, the hint count, the new floater and the bomb's note (now 40 credits to
+    // collect); the bomb count and the hint's note stay as they were.
+    EXPECT_EQ(Label::totalRasterCount(), settled + 4);
 }
 
 TEST_F(ShopMenuTest, WithoutAReadyVideoTheVideoButtonWaitsAndExplains) {
@@ -174,7 +206,7 @@ TEST_F(ShopMenuTest, WithoutAReadyVideoTheVideoButtonWaitsAndExplains) {
     EXPECT_FALSE(shop->m_videoButton->isEnabled());
     EXPECT_EQ(shop->m_videoButton->getOpacity(), 128);
     ASSERT_NE(shop->m_videoInfo, nullptr);
-    EXPECT_EQ(shop->m_videoInfo->getString(), "Watch a short video to earn 30 credits");
+    EXPECT_EQ(shop->m_videoInfo->getString(), "No video to watch right now");
     tapNode(shop->m_videoButton);
     EXPECT_EQ(m_videosShown, 0);
 
@@ -182,6 +214,11 @@ TEST_F(ShopMenuTest, WithoutAReadyVideoTheVideoButtonWaitsAndExplains) {
     step();
     EXPECT_TRUE(shop->m_videoButton->isEnabled());
     EXPECT_EQ(shop->m_videoButton->getOpacity(), 255);
+    EXPECT_EQ(shop->m_videoInfo->getString(), "Watch a short video to earn 30 credits");
+    // Once asked for, the video is under way and the button waits for the next one again.
+    tapNode(shop->m_videoButton);
+    EXPECT_EQ(m_videosShown, 1);
+    EXPECT_EQ(shop->m_videoInfo->getString(), "No video to watch right now");
 }
 
 TEST_F(ShopMenuTest, AStartedVideoKeepsTheButtonOffForASecondAndUntilTheNextIsReady) {

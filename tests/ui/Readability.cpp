@@ -8,6 +8,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Texture2D.h"
+#include "ui/TButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,10 +69,14 @@ bool holdsPadlock(const Node* node) {
     return false;
 }
 
+// A button that still takes a press but is shown as not available now (a purchase the credits
+// do not pay for) counts as inactive too: its caption is faded on purpose, and what it lacks is
+// said by readable text beside it.
 bool isInactive(const Node* node) {
     for (; node; node = node->getParent()) {
         const auto* item = dynamic_cast<const MenuItem*>(node);
-        if ((item && !item->isEnabled()) || holdsPadlock(node)) return true;
+        const auto* button = dynamic_cast<const TButton*>(node);
+        if ((item && !item->isEnabled()) || (button && !button->isTAvail()) || holdsPadlock(node)) return true;
     }
     return false;
 }

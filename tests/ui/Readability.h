@@ -29,8 +29,9 @@ struct Reading {
     Color4B fill;             // the text colour, blended over `around` as far as it is faded
     Color4B around;           // the median colour right around the glyphs
     Rect frameBox;            // the text's box on the frame, device pixels, y down
-    // Part of a control shown as not available (disabled, or locked with a padlock): such text
-    // is faded on purpose and needs no contrast, as WCAG 2 exempts inactive components.
+    // Part of a control shown as not available (disabled, dimmed as not available now, or
+    // locked with a padlock): such text is faded on purpose and needs no contrast, as WCAG 2
+    // exempts inactive components.
     bool inactive = false;
 
     [[nodiscard]] float requiredContrast() const {
