@@ -20,6 +20,7 @@
 #include "screens/ShopMenu.h"
 #include "screens/TrophyMenu.h"
 #include "screens/TutorialMenu.h"
+#include "ui/InfoPanel.h"
 #include "ui/Megaphone.h"
 #include "ui/ReadableText.h"
 #include "ui/TButton.h"
@@ -138,6 +139,9 @@ void HelloWorld::addSmiley() {
     smiley->setOpacity(32);
     smiley->setPosition(g_system->originX() + w - 0.05f * size.width, g_system->renderHeight() / 2.0f);
     smiley->setCallback([this](Ref* sender) { creditsCallback(sender); });
+    smiley->setName("smiley");
+    // The faint face does not say where it leads; pointed at on the desktop, it tells.
+    smiley->setTooltip(g_text->findString("smileytip"));
     m_menu->addChild(smiley);
 }
 
@@ -332,9 +336,10 @@ void HelloWorld::makeTropies() {
     m_helpIcon->setAnchorPoint({0.5f, 0.5f});
     m_helpIcon->setPosition(x1 + 4.0f * c, y);
     m_helpIcon->setColor(kHelpTint);
-    m_helpIcon->setEnabled(false);
+    m_helpIcon->setCallback([this](Ref* sender) { trophyHelpCallback(sender); });
     m_menu->addChild(m_helpIcon);
-    m_trophyRight = m_helpIcon->getPositionX() + m_helpIcon->getScaleX() * m_helpIcon->getContentSize().width;
+    // The "?" explains the trophies itself, so the strip's box ends where it begins.
+    m_trophyRight = m_helpIcon->getPositionX() - 0.5f * m_helpIcon->getScaleX() * m_helpIcon->getContentSize().width;
 }
 
 void HelloWorld::returnReset() {
@@ -385,13 +390,51 @@ void HelloWorld::creditsCallback(Ref*) {
     Director::instance().pushScene(CreditsMenu::createScene());
 }
 
+void HelloWorld::trophyHelpCallback(Ref*) {
+    clickSound();
+    openTrophyHelp();
+}
+
+// What the trophies are for, over the menu; the menu's buttons wait under it.
+void HelloWorld::openTrophyHelp() {
+    closeTrophyHelp();
+    m_trophyHelp = InfoPanel::open(this, g_text->findString("trophies"), g_text->findString("trophyhelp"),
+                                   g_text->findString("tapclose"));
+    if (!m_trophyHelp) return;
+    m_menu->setEnabled(false);
+    m_helpPressed = false;
+    s_stripPressed = false;
+}
+
+void HelloWorld::closeTrophyHelp() {
+    if (!m_trophyHelp) return;
+    removeChild(m_trophyHelp);
+    m_trophyHelp = nullptr;
+    m_menu->setEnabled(true);
+    // The tap that closed the panel was on it, not on the strip or a button below.
+    s_stripPressed = false;
+}
+
+// The panel closes when a touch that began while it was open ends, wherever it is.
+void HelloWorld::serviceTrophyHelp() {
+    if (m_presses[0] != 0) {
+        m_helpPressed = true;
+    } else if (m_helpPressed) {
+        clickSound();
+        closeTrophyHelp();
+    }
+}
+
 void HelloWorld::menuCloseCallback(Ref*) {
     clickSound();
     Director::instance().popScene();
 }
 
 void HelloWorld::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::KEY_BACK) {
+    if (key == KeyCode::KEY_BACK && m_trophyHelp) {
+        clickSound();
+        closeTrophyHelp();
+    } else if (key == KeyCode::KEY_BACK) {
         menuCloseCallback(nullptr);
     } else if (static_cast<int>(key) == 136) {
         m_landscape = !m_landscape;
@@ -399,6 +442,8 @@ void HelloWorld::onKeyReleased(KeyCode key, Event*) {
 }
 
 void HelloWorld::rebuildForOrientation() {
+    const bool helpOpen = m_trophyHelp != nullptr;
+    m_trophyHelp = nullptr;
     m_busy = true;
     g_system->m_screenChanged = false;
     // Before the wipe: the level's destructor removes its sprites from the board node.
@@ -413,6 +458,8 @@ void HelloWorld::rebuildForOrientation() {
     s_copyrightQVR = nullptr;
     render();
     makeTropies();
+    // The panel went with the wipe; it is laid out again for the new shape.
+    if (helpOpen) openTrophyHelp();
     m_busy = false;
 }
 
@@ -426,7 +473,11 @@ void HelloWorld::update(float) {
     }
     g_megaphone->serviceAndRender(this);
     serviceDemo();
-    checkTrophyTap();
+    if (m_trophyHelp) {
+        serviceTrophyHelp();
+    } else {
+        checkTrophyTap();
+    }
 }
 
 void HelloWorld::serviceDemo() {

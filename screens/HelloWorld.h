@@ -1,6 +1,7 @@
 // The main menu: logo, the play, shop, tutorial and options buttons, the trophy strip with its
-// count, the smiley to the credits, the version label, and a demo board on which the seven demo
-// puzzles play themselves one after another. Every other menu screen is pushed over it and
+// count and a "?" that explains the trophies, the smiley to the credits (which names where it
+// leads when pointed at), the version label, and a demo board on which the seven demo puzzles
+// play themselves one after another. Every other menu screen is pushed over it and
 // calls returnReset() when it closes, so that the menu resumes.
 #pragma once
 
@@ -40,6 +41,8 @@ public:
     void tutorialCallback(Ref* sender);
     void optionsCallback(Ref* sender);
     void creditsCallback(Ref* sender);
+    // The "?" by the trophy strip: a short explanation of the trophies.
+    void trophyHelpCallback(Ref* sender);
     void menuCloseCallback(Ref* sender);
 
     Level* m_demoLevel = nullptr;  // owned
@@ -56,11 +59,16 @@ public:
     float m_trophyRight = 0.0f;
     float m_trophyTop = 0.0f;
     float m_trophyBottom = 0.0f;
+    // The trophies' explanation while it is open over the menu, else null.
+    Node* m_trophyHelp = nullptr;
 
 private:
     void rebuildForOrientation();
     void serviceDemo();
     void checkTrophyTap();
+    void openTrophyHelp();
+    void closeTrophyHelp();
+    void serviceTrophyHelp();
     void openFromButton();
     void addBigButtons();
     void layOutLandscape();
@@ -71,6 +79,9 @@ private:
     void addVersionLabel();
     void addSmiley();
     void deleteDemo();
+
+    // A touch began while the trophies' explanation was open.
+    bool m_helpPressed = false;
 };
 
 // The live main menu; it stays at the bottom of the screens for the whole run.

@@ -15,7 +15,9 @@ namespace {
 // Above every button and caption of a screen.
 constexpr float kRingZ = 1000.0f;
 
-Rect boxIn(const MenuItem* item, const Node* parent) {
+}  // namespace
+
+Rect KeyFocus::boxIn(const MenuItem* item, const Node* parent) {
     const Rect world = item->getBoundingBox();
     const Node* itemParent = item->getParent();
     const Vec2 a = itemParent ? itemParent->convertToWorldSpace(world.origin) : world.origin;
@@ -24,6 +26,8 @@ Rect boxIn(const MenuItem* item, const Node* parent) {
     const Vec2 pb = parent->convertToNodeSpace(b);
     return {std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::fabs(pb.x - pa.x), std::fabs(pb.y - pa.y)};
 }
+
+namespace {
 
 Vec2 centreOf(const MenuItem* item) {
     const Rect box = item->getBoundingBox();

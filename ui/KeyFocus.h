@@ -26,6 +26,8 @@ public:
     void point(MenuItem* item, Node* ringParent, Color3B colour);
     [[nodiscard]] MenuItem* focused() const { return m_item.get(); }
 
+    // The box `item` covers, in the coordinates of `parent`.
+    [[nodiscard]] static Rect boxIn(const MenuItem* item, const Node* parent);
     // The buttons of `menu` a player can press now, in reading order.
     [[nodiscard]] static std::vector<MenuItem*> pressable(Menu* menu);
 

@@ -36,10 +36,16 @@ public:
     void flyIn(int dir, float t, float delay);
     void flyOut(int dir, float t, float delay);
 
+    // What the button does, in a few words, shown beside it while the mouse pointer rests on it
+    // or the keyboard focus is on it (empty: nothing shown).
+    void setTooltip(const std::string& text) { m_tooltip = text; }
+    [[nodiscard]] const std::string& tooltip() const { return m_tooltip; }
+
     // Free for the owning screen: a difficulty, an option state.
     int m_value = 0;
 
 private:
     bool m_available = true;
+    std::string m_tooltip;
     void addCaption(const std::string& text, float labelOffset, bool arial);
 };

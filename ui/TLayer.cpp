@@ -101,6 +101,8 @@ void TLayer::wipe() {
     m_tileNode = nullptr;
     m_keyFocus.forget();
     m_hover.forget();
+    m_pointedAt.reset();
+    m_tooltip.forget();
 }
 
 bool TLayer::takeLanguageChange() {
@@ -159,9 +161,20 @@ void TLayer::listenToMouse() {
 // button) is down, since the button then shows itself pressed, and none where the keyboard
 // focus already is.
 void TLayer::hoverAt(Vec2 point) {
-    MenuItem* item = m_menu && m_presses[0] == 0 ? m_menu->itemForTouch(point) : nullptr;
+    MenuItem* item = m_menu && m_menu->isEnabled() && m_presses[0] == 0 ? m_menu->itemForTouch(point) : nullptr;
+    m_pointedAt = item;
     if (item && item == m_keyFocus.focused()) item = nullptr;
     m_hover.point(item, this, FocusRing::kHoverColour);
+    showTooltip();
+}
+
+// The pointer's button first: a player who points at one button while the focus is on another
+// asks about the one pointed at.
+void TLayer::showTooltip() {
+    MenuItem* item = m_pointedAt ? m_pointedAt.get() : m_keyFocus.focused();
+    const auto* button = dynamic_cast<const TButton*>(item);
+    const bool pressable = button && button->isEnabled() && button->isVisibleInTree() && m_menu && m_menu->isEnabled();
+    m_tooltip.show(pressable ? button : nullptr, pressable ? button->tooltip() : std::string(), this);
 }
 
 // Scene-graph priority, so that only the screen on top scrolls and shows a hover.
@@ -228,6 +241,7 @@ void TLayer::onKeyPressed(KeyCode key, Event* event) {
     if (!m_keyFocus.handleKey(key, shift, m_menu, this)) return;
     if (event) event->stopPropagation();
     if (MenuItem* item = m_keyFocus.focused()) keepInView(item);
+    showTooltip();
 }
 
 void TLayer::updateMousePointer() {

@@ -13,6 +13,7 @@
 #include "platform/events/EventListenerMouse.h"
 #include "platform/scene/Layer.h"
 #include "ui/KeyFocus.h"
+#include "ui/Tooltip.h"
 
 #include <cstdint>
 #include <functional>
@@ -116,6 +117,8 @@ public:
     KeyFocus m_keyFocus;
     // The button under the mouse pointer, marked with a white ring (desktop hover).
     KeyFocus m_hover;
+    // The tooltip of the button under the pointer, else of the one with the keyboard focus.
+    Tooltip m_tooltip;
 
 private:
     int m_builtLanguage = 0;
@@ -125,7 +128,10 @@ private:
     void listenToMouse();
     void listenToWheel();
     void hoverAt(Vec2 point);
+    void showTooltip();
     void removeEverything();
 
     RefPtr<EventListenerMouse> m_mouseListener;
+    // The button under the mouse pointer, whether or not it has the keyboard focus too.
+    RefPtr<MenuItem> m_pointedAt;
 };

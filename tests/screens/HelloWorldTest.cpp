@@ -1,8 +1,9 @@
-// The main menu: its trophy cups and count, the demo board taking turns, the wake-up delay
-// after another screen closes, a turn; and the whole loop a player lives in, by taps from the
-// main menu through the difficulty menu and the picker into a Novice puzzle, its end screen, the
-// next puzzle, a solution view across a turn, and back, with the scene stack, the screens'
-// pointers and the progress file checked at each step.
+// The main menu: its trophy cups and count, the "?" that explains them, the smiley's tooltip
+// under the mouse pointer, the demo board taking turns, the wake-up delay after another screen
+// closes, a turn; and the whole loop a player lives in, by taps from the main menu through the
+// difficulty menu and the picker into a Novice puzzle, its end screen, the next puzzle, a
+// solution view across a turn, and back, with the scene stack, the screens' pointers and the
+// progress file checked at each step.
 #include "MenuFixture.h"
 
 #include "platform/app/Director.h"
@@ -16,6 +17,7 @@
 #include "screens/HelloWorld.h"
 #include "screens/PickerMenu.h"
 #include "ui/Button.h"
+#include "ui/InfoPanel.h"
 #include "ui/LevelButton.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
@@ -154,6 +156,100 @@ TEST_F(HelloWorldTest, TheTrophyStripOpensOnAReleaseInsideItWhereverTheTouchWent
     ASSERT_TRUE(settle(base));
     step(20);
     EXPECT_FALSE(menu->m_busy);
+}
+
+// The "?" by the strip has its own answer: what the trophies are, on a panel over the menu. A tap
+// anywhere or the Back key closes it, and the tap that does so presses nothing under it.
+TEST_F(HelloWorldTest, TheQuestionMarkExplainsTheTrophiesUntilATapOrBackClosesIt) {
+    HelloWorld* menu = openMenu();
+    ASSERT_NE(menu->m_helpIcon, nullptr);
+    const std::size_t base = stackSize();
+    EXPECT_LT(menu->m_trophyRight, centreOf(menu->m_helpIcon).x) << "the strip's box takes in the ?";
+    const Vec2 strip{0.5f * (menu->m_trophyLeft + menu->m_trophyRight),
+                     0.5f * (menu->m_trophyTop + menu->m_trophyBottom)};
+    struct Case {
+        const char* how;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"a tap on the strip under it", [&] { headless().tap(strip); }},
+        {"a tap on the play button under it", [&] { tapNode(menu->m_playButton); }},
+        {"the Back key", [&] { headless().pressKey(KeyCode::KEY_BACK); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        tapNode(menu->m_helpIcon);
+        step(2);
+        ASSERT_NE(menu->m_trophyHelp, nullptr);
+        const Label* paragraph = InfoPanel::paragraph(menu->m_trophyHelp);
+        ASSERT_NE(paragraph, nullptr);
+        EXPECT_EQ(paragraph->getString(), g_text->findString("trophyhelp"));
+        EXPECT_EQ(stackSize(), base) << "the ? opens no screen";
+        c.close();
+        step(10);
+        EXPECT_EQ(menu->m_trophyHelp, nullptr);
+        EXPECT_EQ(menu->getChildByName(InfoPanel::kName), nullptr);
+        EXPECT_EQ(stackSize(), base) << "the closing tap or key went through to the menu";
+        EXPECT_TRUE(menu->m_menu->isEnabled());
+    }
+    // Open across a turn, the panel is laid out again for the new shape.
+    tapNode(menu->m_helpIcon);
+    step(2);
+    turn(1280, 720);
+    step(2);
+    ASSERT_NE(menu->m_trophyHelp, nullptr);
+    const Rect box = screenBox(InfoPanel::paragraph(menu->m_trophyHelp));
+    EXPECT_GE(box.minX(), 0.0f);
+    EXPECT_LE(box.maxX(), 1280.0f);
+    headless().pressKey(KeyCode::KEY_BACK);
+    step(2);
+    // Closed, the strip opens the trophies again.
+    headless().tap({0.5f * (menu->m_trophyLeft + menu->m_trophyRight), 0.5f * (menu->m_trophyTop + menu->m_trophyBottom)});
+    EXPECT_TRUE(settle(base + 1));
+}
+
+// The faint smiley leads to the credits: the mouse pointer resting on it (or the keyboard focus)
+// brings up a tooltip that says so, beside the smiley and whole on the screen, gone when the
+// pointer moves off; pointing presses nothing.
+TEST_F(HelloWorldTest, PointingAtTheSmileyTellsWhereItLeads) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        restartMenus(shape.width, shape.height);
+        HelloWorld* menu = openMenu();
+        const std::size_t base = stackSize();
+        const Node* smiley = menu->m_menu->getChildByName("smiley");
+        ASSERT_NE(smiley, nullptr);
+        EXPECT_EQ(menu->m_tooltip.label(), nullptr);
+        headless().mouseMove(centreOf(smiley));
+        step();
+        const Label* tip = menu->m_tooltip.label();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->getString(), g_text->findString("smileytip"));
+        const Rect box = screenBox(menu->getChildByName("tooltip"));
+        EXPECT_GE(box.minX(), 0.0f);
+        EXPECT_GE(box.minY(), 0.0f);
+        EXPECT_LE(box.maxX(), static_cast<float>(shape.width));
+        EXPECT_LE(box.maxY(), static_cast<float>(shape.height));
+        EXPECT_FALSE(overlaps(box, screenBox(smiley))) << "the tooltip covers the smiley";
+        headless().mouseMove(centreOf(menu->m_playButton));
+        step();
+        EXPECT_EQ(menu->m_tooltip.label(), nullptr) << "a button without a tooltip shows none";
+        EXPECT_EQ(stackSize(), base);
+    }
+    // From the keyboard: the focus stepped onto the smiley shows the same words.
+    restartMenus(720, 1280);
+    HelloWorld* menu = openMenu();
+    const Node* smiley = menu->m_menu->getChildByName("smiley");
+    for (int i = 0; i < 10 && menu->m_keyFocus.focused() != smiley; ++i) {
+        headless().pressKey(KeyCode::KEY_TAB);
+        step();
+    }
+    ASSERT_EQ(menu->m_keyFocus.focused(), smiley);
+    ASSERT_NE(menu->m_tooltip.label(), nullptr);
+    EXPECT_EQ(menu->m_tooltip.label()->getString(), g_text->findString("smileytip"));
+    headless().pressKey(KeyCode::KEY_TAB);
+    step();
+    EXPECT_EQ(menu->m_tooltip.label(), nullptr);
 }
 
 // The tap that opened a screen belongs to that screen: coming back from the shop (or any screen

@@ -129,6 +129,24 @@ protected:
         return g_megaphone->m_entries[g_megaphone->m_current].label;
     }
 
+    // The trophies' explanation behind the "?" of the main menu, read alone.
+    const Node* trophyHelp() {
+        HelloWorld* menu = openMainMenu();
+        if (!menu || !menu->m_helpIcon) return nullptr;
+        tapNode(menu->m_helpIcon);
+        step(5);
+        return menu->m_trophyHelp;
+    }
+    // The smiley's tooltip with the mouse pointer resting on it, read alone.
+    const Node* smileyTooltip() {
+        HelloWorld* menu = openMainMenu();
+        const Node* smiley = menu ? menu->m_menu->getChildByName("smiley") : nullptr;
+        if (!smiley) return nullptr;
+        headless().mouseMove(centreOf(smiley));
+        step(2);
+        return menu->getChildByName("tooltip");
+    }
+
     struct Screen {
         const char* name;
         std::function<const Node*()> open;
@@ -148,6 +166,8 @@ protected:
             {"consent", [this] { return consent(); }},
             {"rate", [this] { return openAndSettle(RateMenu::createScene()); }},
             {"banner", [this] { return banner(); }},
+            {"trophy-help", [this] { return trophyHelp(); }},
+            {"smiley-tooltip", [this] { return smileyTooltip(); }},
         };
     }
 
