@@ -20,7 +20,6 @@ constexpr float kTextZ = 902.0f;
 constexpr int kWhiteSide = 4;
 constexpr Color3B kShade{0, 0, 0};
 constexpr std::uint8_t kShadeOpacity = 150;
-constexpr Color3B kPanel{16, 12, 40};
 constexpr std::uint8_t kPanelOpacity = 245;
 constexpr Color4B kTitleColour{255, 236, 64, 255};
 constexpr Color4B kTextColour{255, 255, 255, 255};
@@ -48,17 +47,6 @@ Sprite* addRect(Node* parent, Texture2D* white, Color3B colour, std::uint8_t opa
     return rect;
 }
 
-Label* makeText(const std::string& text, float size, float width, Color4B colour) {
-    Label* label = Label::createWithTTF(text, kFont, size);
-    if (!label) return nullptr;
-    label->setDimensions(width, 0.0f);
-    label->setAlignment(Label::HAlign::CENTER);
-    label->setTextColor(colour);
-    label->setAnchorPoint({0.5f, 1.0f});
-    label->setGlobalZOrder(kTextZ);
-    return label;
-}
-
 }  // namespace
 
 namespace InfoPanel {
@@ -72,9 +60,9 @@ Node* open(Node* parent, const std::string& title, const std::string& text, cons
     const float size = std::clamp(kTextShare * std::min(w, h), kSmallestText, kLargestText);
     const float panelW = std::min(kWidthShare * w, kWidthBySide * std::min(w, h));
     const float textW = panelW - 2.0f * size;
-    Label* heading = makeText(title, 1.3f * size, textW, kTitleColour);
-    Label* paragraph = makeText(text, size, textW, kTextColour);
-    Label* hint = makeText(closeHint, 0.8f * size, textW, kHintColour);
+    Label* heading = centredLine(title, 1.3f * size, textW, kTitleColour, kTextZ);
+    Label* paragraph = centredLine(text, size, textW, kTextColour, kTextZ);
+    Label* hint = centredLine(closeHint, 0.8f * size, textW, kHintColour, kTextZ);
     if (!heading || !paragraph || !hint) return nullptr;
     paragraph->setName(kParagraphName);
     // What is left of the panel's height for the paragraph; a longer one is drawn smaller.
@@ -90,7 +78,7 @@ Node* open(Node* parent, const std::string& title, const std::string& text, cons
     Node* node = Node::create();
     node->setName(kName);
     addRect(node, white, kShade, kShadeOpacity, kShadeZ, {x0, 0.0f, w, h});
-    addRect(node, white, kPanel, kPanelOpacity, kPanelZ, panel);
+    addRect(node, white, kPanelColour, kPanelOpacity, kPanelZ, panel);
     float y = panel.maxY() - size;
     for (Label* label : {heading, paragraph, hint}) {
         label->setPosition(panel.midX(), y);
@@ -99,6 +87,17 @@ Node* open(Node* parent, const std::string& title, const std::string& text, cons
     }
     parent->addChild(node);
     return node;
+}
+
+Label* centredLine(const std::string& text, float size, float width, Color4B colour, float z) {
+    Label* label = Label::createWithTTF(text, kFont, size);
+    if (!label) return nullptr;
+    label->setDimensions(width, 0.0f);
+    label->setAlignment(Label::HAlign::CENTER);
+    label->setTextColor(colour);
+    label->setAnchorPoint({0.5f, 1.0f});
+    label->setGlobalZOrder(z);
+    return label;
 }
 
 const Label* paragraph(const Node* panel) {

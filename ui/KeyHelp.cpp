@@ -8,18 +8,17 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture2D.h"
+#include "ui/InfoPanel.h"
 #include "ui/VantleText.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* kFont = "Voruvu.riv";
 constexpr const char* kLines[] = {"keys_menus", "keys_pieces", "keys_controls", "keys_answers", "keys_gamepad",
                                   "keys_window"};
 // Above everything a screen draws, message boxes included.
 constexpr float kPanelZ = 5000.0f;
-constexpr Color3B kShade{16, 12, 40};
 constexpr std::uint8_t kShadeOpacity = 235;
 
 RefPtr<Node> s_panel;
@@ -30,14 +29,9 @@ std::string textOf(const char* key) {
 }
 
 Label* addLine(Node* panel, const std::string& text, float size, float y, float width, Color4B colour) {
-    Label* label = Label::createWithTTF(text, kFont, size);
+    Label* label = InfoPanel::centredLine(text, size, width, colour, kPanelZ + 1.0f);
     if (!label) return nullptr;
-    label->setDimensions(width, 0.0f);
-    label->setAlignment(Label::HAlign::CENTER);
-    label->setTextColor(colour);
-    label->setAnchorPoint({0.5f, 1.0f});
     label->setPosition(0.5f * Director::instance().getVisibleSize().width, y);
-    label->setGlobalZOrder(kPanelZ + 1.0f);
     panel->addChild(label);
     return label;
 }
@@ -52,7 +46,7 @@ void show() {
     shade->setAnchorPoint({0, 0});
     shade->setScaleX(screen.width / 4.0f);
     shade->setScaleY(screen.height / 4.0f);
-    shade->setColor(kShade);
+    shade->setColor(InfoPanel::kPanelColour);
     shade->setOpacity(kShadeOpacity);
     shade->setGlobalZOrder(kPanelZ);
     panel->addChild(shade);

@@ -7,6 +7,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture2D.h"
 #include "services/System.h"
+#include "ui/InfoPanel.h"
 #include "ui/KeyFocus.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ constexpr const char* kName = "tooltip";
 // Above the focus ring and everything else a screen draws.
 constexpr float kBoxZ = 1100.0f;
 constexpr int kWhiteSide = 4;
-constexpr Color3B kPanel{16, 12, 40};
 constexpr std::uint8_t kPanelOpacity = 240;
 constexpr Color4B kText{255, 255, 255, 255};
 // The text by the screen's shorter side, never smaller than reads on a small window.
@@ -74,7 +74,7 @@ void Tooltip::build(const std::string& text, Node* parent) {
     Sprite* panel = Sprite::createWithTexture(white);
     panel->setName("panel");
     panel->setAnchorPoint({0.0f, 0.0f});
-    panel->setColor(kPanel);
+    panel->setColor(InfoPanel::kPanelColour);
     panel->setOpacity(kPanelOpacity);
     panel->setGlobalZOrder(kBoxZ);
     box->addChild(panel);
