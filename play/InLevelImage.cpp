@@ -62,8 +62,12 @@ std::vector<std::uint8_t> inLevelImage(int historyEnd) {
     auto image = std::make_unique<CGameState>();
     std::memcpy(bytesOf(*image), bytesOf(TBengine.m_gameState), kSaveImageBytes);
     static_cast<CGameStateSave&>(*image) = TBengine.m_savedState;
-    image->m_historyLength = std::clamp(historyEnd, 0, image->m_historyLength);
+    image->m_historyLength = std::clamp(historyEnd, 0, std::min(image->m_historyLength, kMaxHistory));
     image->m_historyPosition = 0;
+    // The live history keeps moves past its end (taken back, erased as loops, or an earlier
+    // game's): they are no part of the position, and left in, one position would make many
+    // different files, some with moves of puzzles the player left long ago.
+    std::fill(image->m_history + image->m_historyLength, image->m_history + kMaxHistory, CGameSpecificMove{});
     const unsigned char* bytes = bytesOf(*image);
     return {bytes, bytes + kSaveImageBytes};
 }

@@ -1,10 +1,11 @@
 // The in-level file: a puzzle quit mid-play comes back where the player was with the same
 // engine image; files the game cannot use are set aside and the puzzle starts afresh; a failed
-// write keeps the earlier file; a save during an animation leaves the play untouched; and
-// without a live puzzle in play nothing is written.
+// write keeps the earlier file; a save during an animation leaves the play untouched; one
+// position makes one image; and without a live puzzle in play nothing is written.
 #include "SceneFixture.h"
 
 #include "engine/TackloEngine.h"
+#include "play/InLevelImage.h"
 #include "play/LevelSave.h"
 #include "play/PlayScene.h"
 #include "platform/files/BackgroundWriter.h"
@@ -13,6 +14,7 @@
 #include "../platform_services/MemoryCap.h"
 #include "ui/Megaphone.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -289,9 +291,63 @@ TEST_F(LevelSaveTest, SavingDuringAnAnimationLeavesThePlayAsItWas) {
         // Saved at the last settled move: a joining move still showing and a move being taken
         // back are not part of it.
         EXPECT_EQ(image.m_historyLength, c.mode == MODE_REPLAY_SLIDE ? live().m_historyLength : live().m_historyPosition);
-        EXPECT_EQ(std::memcmp(image.m_history, live().m_history, sizeof image.m_history), 0);
+        EXPECT_EQ(std::memcmp(image.m_history, live().m_history, image.m_historyLength * sizeof(CGameSpecificMove)), 0);
         if (c.mode == MODE_DRAG) release();
         EXPECT_TRUE(stepUntilMode(MODE_IDLE)) << "play goes on after the save";
+    }
+}
+
+// The image is the position alone: the same position reached directly, after moves taken back,
+// after a longer game of the same puzzle or after another puzzle's game makes the same bytes,
+// nothing past its saved moves. Otherwise a file holds moves of games the player left long ago,
+// and the same position saved twice is not the same file (which the kill tests tell apart).
+TEST(InLevelImageTest, OnePositionMakesOneImageWhateverTheEnginePlayedBefore) {
+    const auto start = [](int puzzle) {
+        CNewGameSettings settings;
+        settings.seed = 12345;
+        settings.puzzleNumber = puzzle;
+        settings.genre = EPuzzleSetLevels;
+        settings.difficulty = 1;
+        settings.level = puzzle;
+        ASSERT_TRUE(TBengine.Px_InitialiseNewGame(EUserSide, &settings));
+    };
+    // Each move is the first the engine offers, so the same start always plays the same game.
+    const auto play = [](int moves) {
+        for (int i = 0; i < moves; ++i) {
+            CGameSpecificMove* list = nullptr;
+            ASSERT_GT(TBengine.Px_GenerateMoves(EUserSide, &list), 0);
+            CGameSpecificMove move = list[0];
+            ASSERT_TRUE(TBengine.Px_AddMoveToHistory(EUserSide, move, 0));
+        }
+    };
+    constexpr int kPuzzle = 7;
+    constexpr int kMoves = 3;
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // what the engine plays before the position is reached
+        int takeBacks;                 // moves played past the position and taken back
+    } cases[] = {
+        {"reached directly", [] {}, 0},
+        {"after moves taken back", [] {}, 4},
+        {"after a longer game of the same puzzle", [&] { start(kPuzzle); play(12); }, 0},
+        {"after another puzzle's game", [&] { start(kPuzzle + 1); play(20); }, 0},
+    };
+    std::vector<std::uint8_t> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.before());
+        ASSERT_NO_FATAL_FAILURE(start(kPuzzle));
+        ASSERT_NO_FATAL_FAILURE(play(kMoves + c.takeBacks));
+        ASSERT_TRUE(TBengine.Px_RepositionGame(EUserSide, kMoves));
+        const std::vector<std::uint8_t> image = inLevelImage();
+        CGameState saved;
+        std::memcpy(static_cast<void*>(&saved), image.data(), image.size());
+        ASSERT_EQ(saved.m_historyLength, kMoves);
+        const auto* past = reinterpret_cast<const std::uint8_t*>(saved.m_history + kMoves);
+        const auto* end = reinterpret_cast<const std::uint8_t*>(saved.m_history + kMaxHistory);
+        EXPECT_TRUE(std::all_of(past, end, [](std::uint8_t b) { return b == 0; })) << "moves past the saved ones";
+        if (first.empty()) first = image;
+        EXPECT_TRUE(image == first) << "another image of the same position";
     }
 }
 
