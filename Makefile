@@ -60,7 +60,8 @@ bench: build
 # Kills a process that saves in a tight loop KILLS times, for the progress file and the in-level
 # file, and checks each time that the file left behind is whole and loads; then kills the game
 # itself PLAY_KILLS times at random moments of a scripted puzzle and checks that Continue resumes
-# a legal position no older than the last settled move.
+# a legal position no older than the last settled move. In both, every other kill is timed from
+# the program's start, so that start-up and the first save are cut too.
 KILLS ?= 2000
 PLAY_KILLS ?= 200
 PLAY_KILL_JOBS ?= 4

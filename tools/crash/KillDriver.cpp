@@ -3,6 +3,7 @@
 
 #include "platform/files/FileUtils.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@ namespace killtest {
 namespace {
 
 struct Tally {
+    int fromStart = 0;  // kills timed from the saver's start, not from its first report
     int none = 0;
     int earlier = 0;
     int later = 0;
@@ -56,9 +58,12 @@ std::string selfPath() {
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// Starts the saver in `dir` and kills it `delayUs` after its first report; `last` is the last
-// step it reported (-1: none) and `status` how it ended. False when it could not be started.
-bool runAndKill(const std::string& self, const std::string& dir, unsigned delayUs, long& last, int& status) {
+// Starts the saver in `dir` and kills it `delayUs` after its first report, or after its start
+// when `fromStart` (so that the kill can fall in its start-up or its first save); `last` is the
+// last step it reported (-1: none) and `status` how it ended. False when it could not be started.
+bool runAndKill(const std::string& self, const std::string& dir, unsigned delayUs, bool fromStart, long& last,
+                int& status, unsigned& startupUs) {
+    const auto started = std::chrono::steady_clock::now();
     int fds[2];
     if (::pipe(fds) != 0) return false;
     const pid_t child = ::fork();
@@ -70,9 +75,12 @@ bool runAndKill(const std::string& self, const std::string& dir, unsigned delayU
         ::_exit(127);
     }
     ::close(fds[1]);
-    // The kill falls within the save loop, not in the saver's start-up.
     std::string reports;
-    awaitFirstReport(fds[0], reports);
+    if (!fromStart) {
+        awaitFirstReport(fds[0], reports);
+        const auto took = std::chrono::steady_clock::now() - started;
+        startupUs = static_cast<unsigned>(std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+    }
     ::usleep(delayUs);
     ::kill(child, SIGKILL);
     status = 0;
@@ -114,10 +122,10 @@ void removeDirectory(const std::string& dir) {
     ::rmdir(dir.c_str());
 }
 
-// One kill: start a saver in an empty directory, kill it `delayUs` after its first save, and
-// check what it left. A directory whose file is wrong is kept for a look.
+// One kill: start a saver in an empty directory, kill it `delayUs` after its first save (or after
+// its start), and check what it left. A directory whose file is wrong is kept for a look.
 bool killOnce(const KillTest& test, const std::string& self, const std::string& base, unsigned delayUs,
-              Tally& tally) {
+              bool fromStart, Tally& tally, unsigned& startupUs) {
     const std::string dir = makeDirectory(test, base);
     if (dir.empty()) {
         std::perror((std::string(test.name) + ": mkdtemp").c_str());
@@ -125,7 +133,8 @@ bool killOnce(const KillTest& test, const std::string& self, const std::string& 
     }
     long last = -1;
     int status = 0;
-    if (!runAndKill(self, dir, delayUs, last, status)) return false;
+    if (!runAndKill(self, dir, delayUs, fromStart, last, status, startupUs)) return false;
+    tally.fromStart += fromStart ? 1 : 0;
     if (!WIFSIGNALED(status)) {
         std::printf("%s: the saver ended by itself (status %d)\n", test.name, status);
         tally.failures += 1;
@@ -134,8 +143,8 @@ bool killOnce(const KillTest& test, const std::string& self, const std::string& 
     bool ok = false;
     if (!judge(test, dir, last, tally, ok)) return false;
     if (!ok) {
-        std::printf("%s: after %u us (last %s reported %ld) the file in %s is wrong\n", test.name, delayUs,
-                    test.written, last, dir.c_str());
+        std::printf("%s: %u us after its %s (last %s reported %ld) the file in %s is wrong\n", test.name, delayUs,
+                    fromStart ? "start" : "first report", test.written, last, dir.c_str());
         tally.failures += 1;
         return true;
     }
@@ -149,14 +158,23 @@ int runDriver(const KillTest& test, const std::string& self, int kills, unsigned
     std::mt19937 random(seed);
     std::uniform_int_distribution<unsigned> delay(0, maxDelayUs);
     Tally tally;
+    // How long the last saver took from its start to its first report.
+    unsigned startupUs = 0;
     for (int i = 0; i < kills; ++i) {
-        if (!killOnce(test, self, base, delay(random), tally)) {
+        // Every other kill is timed from the start, at a moment up to a little past the first
+        // report of the saver before, so that start-up and the first save are cut as often as
+        // the saves that follow.
+        const bool fromStart = i % 2 == 1;
+        const unsigned delayUs =
+            fromStart ? std::uniform_int_distribution<unsigned>(0, startupUs + startupUs / 4)(random) : delay(random);
+        if (!killOnce(test, self, base, delayUs, fromStart, tally, startupUs)) {
             std::printf("%s: could not run kill %d\n", test.name, i + 1);
             return 2;
         }
     }
-    std::printf("%s: no file yet %d, earlier %s %d, later %s %d, torn or wrong %d\n", test.name, tally.none,
-                test.written, tally.earlier, test.written, tally.later, tally.failures);
+    std::printf("%s: %d kills timed from the start; no file yet %d, earlier %s %d, later %s %d, torn or wrong %d\n",
+                test.name, tally.fromStart, tally.none, test.written, tally.earlier, test.written, tally.later,
+                tally.failures);
     return tally.failures == 0 ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 // The driver that kill tests of the game's save files share: it starts the program's own saver
-// again and again, SIGKILLs it at a random moment after its first save, and asks the program
+// again and again, SIGKILLs it at a random moment (after its first save, or for every other
+// kill after its start, so that start-up and the first save are cut too), and asks the program
 // for the two images the file may rightly hold and whether the game loads what it found.
 #pragma once
 

@@ -1,6 +1,8 @@
 // The kill test of the game itself: tacklo-play-crash starts the real program on its offscreen
 // backend with a script that opens a puzzle and plays moves and take-backs, SIGKILLs it at a
-// random moment of the play, starts it again with "Continue" and checks what it resumes. The
+// random moment of the play (every other kill at a moment from the program's start to a little
+// past its first save, so that start-up, the first progress write and the first position saved
+// are cut too), starts it again with "Continue" and checks what it resumes. The
 // program says, with TACKLO_VERBOSE=1, which position each settled move queued for saving, when
 // the background writer had written it, and which position a restore resumed (each by the
 // checksum of its image). A resumed position must be no older than the last one queued at least
@@ -51,6 +53,12 @@ struct Options {
     int kills = 200;
     int jobs = 2;
     unsigned seed = std::random_device{}();
+};
+
+// When a run is killed: `after` seconds after its first queued save, or after its start.
+struct Kill {
+    double after = -1.0;  // below 0: the run goes to its end
+    bool fromStart = false;
 };
 
 struct Save {
@@ -115,10 +123,10 @@ std::string imageAfter(const std::string& line, const char* marker) {
     return at == std::string::npos ? std::string() : line.substr(at + 7, 8);
 }
 
-// Runs the program on `script` in `dir`; with `killAfter` >= 0 it is SIGKILLed that many
-// seconds after its first queued save. Returns the saves it reported queued and written, the
-// kill time in `killAt` (or the end), and the position it resumed (empty: none) in `resumed`.
-bool run(const Options& o, const std::string& dir, const std::string& script, double killAfter,
+// Runs the program on `script` in `dir`, SIGKILLed as `kill` says. Returns the saves it reported
+// queued and written, the kill time in `killAt` (or the end), and the position it resumed (empty:
+// none) in `resumed`.
+bool run(const Options& o, const std::string& dir, const std::string& script, Kill kill,
          std::vector<Save>& saves, std::vector<Save>& written, double& killAt, std::string& resumed) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
@@ -137,7 +145,7 @@ bool run(const Options& o, const std::string& dir, const std::string& script, do
     const Clock::time_point start = Clock::now();
     const auto now = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     std::string pending;
-    double deadline = -1.0;
+    double deadline = kill.fromStart ? kill.after : -1.0;
     bool killed = false;
     killAt = -1.0;
     const auto takeLines = [&](double stamp) {
@@ -145,7 +153,7 @@ bool run(const Options& o, const std::string& dir, const std::string& script, do
             const std::string line = pending.substr(0, end);
             if (std::string image = imageAfter(line, "queued for saving"); !image.empty()) {
                 saves.push_back({image, stamp});
-                if (deadline < 0.0 && killAfter >= 0.0) deadline = stamp + killAfter;
+                if (deadline < 0.0 && kill.after >= 0.0) deadline = stamp + kill.after;
             } else if (std::string back = imageAfter(line, "resumed at move"); !back.empty()) {
                 resumed = back;
             } else if (std::string done = imageAfter(line, "written"); !done.empty()) {
@@ -213,8 +221,9 @@ std::string makeDir(const Options& o, const char* tag) {
     return dir;
 }
 
-// One kill and one restart; the directory is kept for a look when the verdict is bad.
-Verdict killOnce(const Options& o, const std::string& playScript, const std::string& continueScript, double delay,
+// One kill and one restart; the directory is kept for a look when the verdict is bad. A kill
+// from the start may come before any save was queued.
+Verdict killOnce(const Options& o, const std::string& playScript, const std::string& continueScript, Kill kill,
                  int index) {
     const std::string dir = makeDir(o, "kill");
     if (dir.empty()) return Verdict::Broken;
@@ -222,7 +231,9 @@ Verdict killOnce(const Options& o, const std::string& playScript, const std::str
     std::vector<Save> written;
     double killAt = 0.0;
     std::string resumed;
-    if (!run(o, dir, playScript, delay, saves, written, killAt, resumed) || saves.empty()) return Verdict::Broken;
+    if (!run(o, dir, playScript, kill, saves, written, killAt, resumed) || (saves.empty() && !kill.fromStart)) {
+        return Verdict::Broken;
+    }
     const long long position = sizeOf(dir + "gameSTATE.QVR");
     const long long progress = sizeOf(dir + "TACKLOSTATE2.QVR");
     Verdict verdict = Verdict::Broken;
@@ -231,7 +242,7 @@ Verdict killOnce(const Options& o, const std::string& playScript, const std::str
     double ignored = 0.0;
     if ((position >= 0 && position != kPositionBytes) || (progress >= 0 && progress != kProgressBytes)) {
         verdict = Verdict::Torn;
-    } else if (!run(o, dir, continueScript, -1.0, after, afterWritten, ignored, resumed)) {
+    } else if (!run(o, dir, continueScript, Kill{}, after, afterWritten, ignored, resumed)) {
         verdict = Verdict::Broken;
     } else if (anyRejected(dir)) {
         verdict = Verdict::Refused;
@@ -243,7 +254,8 @@ Verdict killOnce(const Options& o, const std::string& playScript, const std::str
     if (good) {
         removeTree(dir);
     } else {
-        std::printf("play-crash: kill %d after %.3f s: %s; kept %s\n", index, delay, name(verdict), dir.c_str());
+        std::printf("play-crash: kill %d %.3f s after its %s: %s; kept %s\n", index, kill.after,
+                    kill.fromStart ? "start" : "first save", name(verdict), dir.c_str());
     }
     return verdict;
 }
@@ -278,8 +290,9 @@ int main(int argc, char** argv) {
     Options o;
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::printf("usage: tacklo-play-crash --program PATH [--kills N] [--jobs J] [--seed S] [--dir D]\n"
-                    "Kills the game N times at random moments of a scripted puzzle and checks that Continue\n"
-                    "resumes a legal position no older than the last settled move (250 ms allowed).\n");
+                    "Kills the game N times at random moments of a scripted puzzle (every other kill in its\n"
+                    "start-up or its first save) and checks that Continue resumes a legal position no older\n"
+                    "than the last settled move (250 ms allowed).\n");
         return 0;
     }
     if (!parse(argc, argv, o)) {
@@ -301,15 +314,19 @@ int main(int argc, char** argv) {
     std::vector<Save> written;
     double end = 0.0;
     std::string resumed;
-    if (calibration.empty() || !run(o, calibration, playScript, -1.0, saves, written, end, resumed) ||
+    if (calibration.empty() || !run(o, calibration, playScript, Kill{}, saves, written, end, resumed) ||
         saves.size() < 2) {
         std::fprintf(stderr, "play-crash: the program did not play the script (%zu saves reported)\n", saves.size());
         return 2;
     }
     removeTree(calibration);
     const double span = end - saves.front().at;
-    std::printf("play-crash: %d kills, %d at a time, seed %u, over %.2f s of play (%zu settled changes)\n", o.kills,
-                o.jobs, o.seed, span, saves.size());
+    // Start-up reaches to the first position written; a little past it, so the kills from the
+    // start also fall on and just after that first save.
+    const double startUp = 1.25 * (written.empty() ? saves.front().at : written.front().at);
+    std::printf("play-crash: %d kills, %d at a time, seed %u, over %.2f s of play (%zu settled changes); every other "
+                "kill within %.2f s of the start\n",
+                o.kills, o.jobs, o.seed, span, saves.size(), startUp);
 
     Tally tally;
     std::atomic<int> next{0};
@@ -318,8 +335,10 @@ int main(int argc, char** argv) {
         workers.emplace_back([&] {
             for (int i; (i = next++) < o.kills;) {
                 std::mt19937 random(o.seed + static_cast<unsigned>(i));
-                const double delay = std::uniform_real_distribution<double>(0.0, span)(random);
-                const Verdict v = killOnce(o, playScript, continueScript, delay, i);
+                Kill kill;
+                kill.fromStart = i % 2 == 1;
+                kill.after = std::uniform_real_distribution<double>(0.0, kill.fromStart ? startUp : span)(random);
+                const Verdict v = killOnce(o, playScript, continueScript, kill, i);
                 std::lock_guard lock(tally.mutex);
                 tally.counts[static_cast<int>(v)] += 1;
             }
