@@ -5,11 +5,6 @@ PREFIX ?= /usr/local
 TYPE  ?= RelWithDebInfo
 JOBS  ?= $(shell nproc)
 
-# Sanitizer builds run our asset tools and tests; leaks inside system libraries are not ours.
-export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp
-# A UB report stops the program with its stack (the sanitizer builds also compile it so).
-export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
-
 .PHONY: all deps configure build play test sanitize bench crash-test fuzz clean web web-serve
 
 all: build
