@@ -7,8 +7,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,33 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
         }
     }
     return true;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The settings file's lines as `key=value` pairs, spaces around either trimmed. A file edited by
+// hand may end its lines in CR LF (Windows) or CR alone and begin with a byte-order mark; each
+// reads the same as the file the game writes.
+std::vector<std::pair<std::string, std::string>> settingLines(const std::string& text) {
+    constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t start = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t at = start; at < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::string line = text.substr(at, end - at);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            pairs.emplace_back(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+        }
+        at = end + 1;
+    }
+    return pairs;
 }
 
 // Spaces and control characters are never part of a well-formed address; refusing them keeps
@@ -167,12 +196,10 @@ void DesktopActivity::loadSettings() {
         !files.getString(writable + kSettingsFile, text)) {
         return;
     }
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line == "ageBand=1" || line == "ageBand=2" || line == "ageBand=3") {
-            m_ageBand = line.back() - '0';
-        } else if (line == "firstBootDone=1") {
+    for (const auto& [key, value] : settingLines(text)) {
+        if (key == "ageBand" && (value == "1" || value == "2" || value == "3")) {
+            m_ageBand = value[0] - '0';
+        } else if (key == "firstBootDone" && value == "1") {
             m_firstBootDone = true;
         }
     }

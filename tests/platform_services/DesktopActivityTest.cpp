@@ -1,6 +1,6 @@
 // The desktop activity: every method the game calls answers with the signature the game looks
-// it up by, consent answers survive a restart, only web and store addresses are opened, and
-// the simulated reward reaches the game's hook.
+// it up by, consent answers survive a restart and a settings file edited by hand, only web and
+// store addresses are opened, and the simulated reward reaches the game's hook.
 #include "platform/activity/ActivityHooks.h"
 #include "platform/activity/DesktopActivity.h"
 #include "platform/activity/JavaCall.h"
@@ -123,6 +123,30 @@ TEST_F(DesktopActivityTest, TheAgeIsAskedOnceAndRememberedAcrossRestarts) {
     EXPECT_FALSE(ask("needsAgeSet"));
     EXPECT_EQ(again.ageBand(), 2);
     EXPECT_TRUE(again.firstBootDone());
+}
+
+// A settings file edited by hand on another system keeps its answers: Windows line ends, old Mac
+// ones, a byte-order mark, spaces around the sign, no newline at the end.
+TEST_F(DesktopActivityTest, ASettingsFileEditedElsewhereKeepsItsAnswers) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"as the game writes it", "ageBand=3\nfirstBootDone=1\n"},
+        {"CR LF", "ageBand=3\r\nfirstBootDone=1\r\n"},
+        {"CR LF, no end of line", "ageBand=3\r\nfirstBootDone=1"},
+        {"CR alone", "ageBand=3\rfirstBootDone=1\r"},
+        {"byte-order mark and CR LF", "\xEF\xBB\xBF" "ageBand=3\r\nfirstBootDone=1\r\n"},
+        {"spaces and a blank line", "  ageBand = 3 \r\n\r\n\tfirstBootDone= 1\t\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir.write(std::string("data/") + DesktopActivity::kSettingsFile, c.text);
+        DesktopActivity& activity = restart();
+        EXPECT_EQ(activity.ageBand(), 3);
+        EXPECT_TRUE(activity.firstBootDone());
+        EXPECT_FALSE(ask("needsAgeSet"));
+    }
 }
 
 TEST_F(DesktopActivityTest, ADamagedSettingsFileAsksAgain) {
