@@ -27,21 +27,6 @@ namespace {
 constexpr const char* kFileName = "gameSTATE.QVR";
 constexpr std::size_t kPathBufferSize = 255;
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-// A save stopped in the middle (the process killed) leaves its temporary file behind.
-void removeLeftoverTemporaries(const std::string& path) {
-    FileUtils& files = FileUtils::instance();
-    const std::string dir = directoryOf(path);
-    const std::string prefix = path.substr(dir.size()) + FileUtils::kTempSuffix;
-    for (const std::string& name : files.listDirectory(dir)) {
-        if (name.compare(0, prefix.size(), prefix) == 0) (void)files.removeFile(dir + name);
-    }
-}
-
 // A file the game cannot use is renamed, never deleted, so that the player's position is not
 // lost to a reading this program got wrong.
 InLevelRead keepAside(const std::string& path, const char* reason) {
@@ -78,7 +63,7 @@ namespace {
 void removeLeftoversOnce(const std::string& path) {
     static bool s_leftoversRemoved = false;
     if (s_leftoversRemoved) return;
-    removeLeftoverTemporaries(path);
+    FileUtils::instance().removeSafeWriteLeftovers(path);
     s_leftoversRemoved = true;
 }
 
@@ -108,7 +93,7 @@ bool writeInLevelBytes(const std::string& path, const std::vector<std::uint8_t>&
 InLevelRead readInLevelImage(const std::string& path) {
     FileUtils& files = FileUtils::instance();
     if (path.empty()) return InLevelRead::Missing;
-    removeLeftoverTemporaries(path);
+    FileUtils::instance().removeSafeWriteLeftovers(path);
     if (!files.isFileExist(path)) return InLevelRead::Missing;
     // Sized before it is read: a file of any other size is not a save image, however large.
     const long long size = files.fileSize(path);

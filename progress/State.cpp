@@ -39,27 +39,6 @@ std::string formatPath(const std::string& prefix, const char* name) {
   return buffer;
 }
 
-std::string directoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-std::string baseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A run stopped in the middle of a write leaves its temporary file behind.
-void removeLeftoverTemporaries(const std::string& path) {
-  if (path.empty()) return;
-  FileUtils& files = FileUtils::instance();
-  std::string dir = directoryOf(path);
-  std::string prefix = baseName(path) + FileUtils::kTempSuffix;
-  for (const std::string& name : files.listDirectory(dir)) {
-    if (name.compare(0, prefix.size(), prefix) == 0) (void)files.removeFile(dir + name);
-  }
-}
-
 // Moves a progress file aside under a free name (path + suffix, then -2, -3, ...), so that no
 // write ever destroys progress a player might still recover by hand. The rename keeps it byte
 // for byte.
@@ -83,10 +62,10 @@ int32_t saturatingAdd(int32_t value, int64_t delta, int64_t lo, int64_t hi) {
 }  // namespace
 
 State::State() {
-  removeLeftoverTemporaries(internalStatePath());
+  FileUtils::instance().removeSafeWriteLeftovers(internalStatePath());
   readStateFile();
   if (!m_fileLoaded && g_system->hasExternalPermission()) {
-    removeLeftoverTemporaries(externalStatePath());
+    FileUtils::instance().removeSafeWriteLeftovers(externalStatePath());
     readAndroidExternalStateFile();
     m_fileLoaded = 0;
   }

@@ -330,6 +330,25 @@ bool FileUtils::createDirectory(const std::string& path) const {
     return isDirectoryExist(path);
 }
 
+void FileUtils::removeSafeWriteLeftovers(const std::string& path) const {
+    if (path.empty()) {
+        return;
+    }
+    std::vector<std::string> files{path};
+    if (const std::string target = saveTarget(path); !target.empty() && target != path) {
+        files.push_back(target);
+    }
+    for (const std::string& file : files) {
+        const std::string dir = withSlash(parentOf(file));
+        const std::string prefix = file.substr(file.find_last_of('/') + 1) + kTempSuffix;
+        for (const std::string& name : listDirectory(dir)) {
+            if (name.compare(0, prefix.size(), prefix) == 0) {
+                (void)removeFile(dir + name);
+            }
+        }
+    }
+}
+
 std::vector<std::string> FileUtils::listDirectory(const std::string& path) const {
     std::vector<std::string> names;
     DIR* dir = ::opendir(path.c_str());

@@ -60,6 +60,11 @@ public:
     [[nodiscard]] bool writeDataSafely(const std::string& path, const void* data, std::size_t size,
                                        SafeWriteResult* result = nullptr) const;
     static constexpr const char* kTempSuffix = ".tmp-";
+    // Removes the temporary files that safe writes of `path` left when the program was stopped
+    // in the middle of one: beside the file a symbolic link points at, where writeDataSafely
+    // makes them, and beside the path itself (a link that was once a file). Called at start,
+    // before the file is first read or written.
+    void removeSafeWriteLeftovers(const std::string& path) const;
 
     // The system calls the safe write goes through. Tests replace them to make any one step
     // fail; each has the signature and the errno convention of the POSIX call it stands for.

@@ -1,5 +1,6 @@
 // The in-level file: a puzzle quit mid-play comes back where the player was with the same
-// engine image; files the game cannot use are set aside and the puzzle starts afresh; a failed
+// engine image, also through a link, whose leftovers are cleared beside its target; files the
+// game cannot use are set aside and the puzzle starts afresh; a failed
 // write keeps the earlier file; a save during an animation leaves the play untouched; one
 // position makes one image; and without a live puzzle in play nothing is written.
 #include "SceneFixture.h"
@@ -116,6 +117,28 @@ TEST_F(LevelSaveTest, RestoringTwiceResumesTheSamePositionBothTimes) {
     ASSERT_NO_FATAL_FAILURE(relaunchAndRestore());
     EXPECT_EQ(live().m_historyPosition, 3);
     EXPECT_TRUE(keptAside().empty());
+}
+
+// A position file kept as a link elsewhere: a save killed in the middle left its temporary file
+// beside the link's target, where the save makes it, and the next launch clears it there.
+TEST_F(LevelSaveTest, ALeftoverBesideALinkedFilesTargetIsClearedAtStart) {
+    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playMoves(2));
+    const std::vector<std::uint8_t> saved = saveProgress();
+    ASSERT_FALSE(saved.empty());
+    const std::string elsewhere = g_system->m_internalPath + "elsewhere/";
+    ASSERT_TRUE(FileUtils::instance().createDirectory(elsewhere));
+    const std::string target = elsewhere + "position";
+    writeBytes(target, saved);
+    ASSERT_TRUE(FileUtils::instance().removeFile(inLevelFile()));
+    ASSERT_EQ(::symlink(target.c_str(), inLevelFile().c_str()), 0);
+    writeBytes(target + FileUtils::kTempSuffix + "a1b2c3", {1, 2, 3});
+    writeBytes(elsewhere + "notes" + FileUtils::kTempSuffix + "keep", {4});
+
+    ASSERT_NO_FATAL_FAILURE(relaunchAndRestore());
+    EXPECT_EQ(live().m_historyPosition, 2);
+    EXPECT_EQ(FileUtils::instance().listDirectory(elsewhere),
+              (std::vector<std::string>{"notes" + std::string(FileUtils::kTempSuffix) + "keep", "position"}));
 }
 
 // A file the game cannot use leaves the puzzle at its start, and is kept, not lost.

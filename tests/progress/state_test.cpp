@@ -452,6 +452,22 @@ TEST_F(StateTest, LeftoverTemporaryFilesAreRemovedAtStart) {
   EXPECT_TRUE(fs::exists(g_system->m_internalPath + "unrelated.tmp-keep"));
 }
 
+// A progress file kept as a link elsewhere: a save killed in the middle left its temporary file
+// beside the link's target, where the save makes it, and start-up clears it there too.
+TEST_F(StateTest, LeftoversBesideALinkedFilesTargetAreRemovedAtStart) {
+  fs::create_directories(g_system->m_internalPath);
+  fs::create_directories(m_dir + "synced");
+  writeFile(m_dir + "synced/progress", encoded(*std::make_unique<ProgressRecord>()));
+  fs::create_symlink(m_dir + "synced/progress", internalFile());
+  writeFile(m_dir + "synced/progress.tmp-abc123", {1, 2, 3});
+  writeFile(m_dir + "synced/notes.tmp-keep", {4});
+  auto s = makeState();
+  EXPECT_TRUE(s->m_fileLoaded);
+  EXPECT_FALSE(fs::exists(m_dir + "synced/progress.tmp-abc123"));
+  EXPECT_TRUE(fs::exists(m_dir + "synced/notes.tmp-keep"));
+  EXPECT_TRUE(fs::is_symlink(internalFile()));
+}
+
 TEST_F(StateTest, APathThatWouldNotFitIsRefusedNotTruncated) {
   g_system->m_internalPath = m_dir + std::string(240, 'd') + "/";
   auto s = makeState();
