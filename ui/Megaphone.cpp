@@ -16,6 +16,8 @@
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 Megaphone* g_megaphone = nullptr;
@@ -40,17 +42,35 @@ constexpr float kBandZ = 200.0f;
 constexpr float kCupZ = 202.0f;
 constexpr float kCupGap = 0.1f;
 // The sign while saving fails: small, at the top edge, over everything but the message boxes.
-constexpr float kSignShare = 0.018f;
+// Light red on a dark plate of its own, sized by the screen's shorter side, so that it reads
+// over any backdrop, light or dark, and as well turned as upright.
+constexpr float kSignShare = 0.03f;
 constexpr float kSignPad = 0.004f;
 constexpr float kSignZ = 199.0f;
-constexpr int kSignOutlineWidth = 2;
-const Color4B kSignColour{255, 90, 70, 255};
-const Color4B kSignOutline{40, 0, 0, 255};
+constexpr float kPlateZ = 198.5f;
+constexpr float kPlateWidthPad = 0.6f;   // of the text's height, both sides together
+constexpr float kPlateHeightPad = 0.2f;
+constexpr std::uint8_t kPlateOpacity = 235;
+const Color4B kSignColour{255, 150, 130, 255};
 
 // The message-table row of each information alert; -1 for a number without one.
 constexpr int KAlertRows[] = {128, 129, 130, 131, 132, 137, 138, 139, 140, 141, 144,
                               145, 132, 146, 147, 148, 157, 158, 165, -1,  155};
 constexpr int kAlertCount = static_cast<int>(sizeof(KAlertRows) / sizeof(KAlertRows[0]));
+
+// A dark plate behind the sign's text and a little larger, going wherever the text goes.
+void putOnPlate(TLabel* sign) {
+    TSprite* plate = TSprite::create("black_square");
+    if (!plate) return;
+    const Size text = sign->getContentSize();
+    const Size size = plate->getContentSize();
+    plate->setPosition(0.5f * text.width, 0.5f * text.height);
+    plate->setScale((text.width + kPlateWidthPad * text.height) / size.width,
+                    text.height * (1.0f + kPlateHeightPad) / size.height);
+    plate->setOpacity(kPlateOpacity);
+    plate->setGlobalZOrder(kPlateZ);
+    sign->addChild(plate);
+}
 
 void announceAchievement(int achievement) {
     if (!g_megaphone) return;
@@ -225,13 +245,16 @@ void Megaphone::serviceSaveNotice() {
 void Megaphone::showFailSign() {
     if (m_failSign || !m_targetLayer || !g_text) return;
     const float h = g_system->renderHeight();
-    TLabel* sign = TLabel::createWithTTF(g_text->findString("saveFailingSign"), "Voruvu.riv", kSignShare * h);
+    const float side = std::min(h, g_system->renderWidth());
+    TLabel* sign = TLabel::createWithTTF(g_text->findString("saveFailingSign"), "Voruvu.riv", kSignShare * side);
     if (!sign) return;
     sign->setTextColor(kSignColour);
-    sign->enableOutline(kSignOutline, kSignOutlineWidth);
     sign->setAnchorPoint({0.5f, 1.0f});
     const float top = g_system->m_bannerShown ? h - g_system->bannerHeight() : h;
-    sign->setPosition(g_system->originX() + 0.5f * g_system->renderWidth(), top - kSignPad * h);
+    // The plate, not the text, meets the top edge.
+    const float plateMargin = 0.5f * kPlateHeightPad * sign->getContentSize().height;
+    sign->setPosition(g_system->originX() + 0.5f * g_system->renderWidth(), top - kSignPad * h - plateMargin);
+    putOnPlate(sign);
     sign->setGlobalZOrder(kSignZ);
     sign->setName("savefailingsign");
     m_targetLayer->addChild(sign);

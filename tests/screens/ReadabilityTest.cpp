@@ -26,10 +26,12 @@
 #include "screens/TutorialMenu.h"
 #include "ui/LevelButton.h"
 #include "ui/Megaphone.h"
+#include "ui/SaveNotice.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 #include "ui/TSprite.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,17 @@ protected:
         if (!stepUntil([] { return g_megaphone->m_boxPhase == Megaphone::kShowing; }, 300)) return nullptr;
         return g_megaphone->m_entries[g_megaphone->m_current].label;
     }
+    // The sign that stands at the top while saves keep failing, read alone over the main menu
+    // once the failure's box has come and gone.
+    const Node* notSavedSign() {
+        HelloWorld* menu = openMainMenu();
+        if (!menu) return nullptr;
+        noticeSaveResult(false, EIO);
+        const auto boxGone = [] { return g_megaphone->m_saveFailureShown && g_megaphone->m_boxPhase == Megaphone::kIdle; };
+        if (!stepUntil(boxGone, 900)) return nullptr;
+        step(60);  // the box's panel fades after its text
+        return menu->getChildByName("savefailingsign");
+    }
 
     // The trophies' explanation behind the "?" of the main menu, read alone.
     const Node* trophyHelp() {
@@ -168,6 +181,7 @@ protected:
             {"banner", [this] { return banner(); }},
             {"trophy-help", [this] { return trophyHelp(); }},
             {"smiley-tooltip", [this] { return smileyTooltip(); }},
+            {"not-saved", [this] { return notSavedSign(); }},
         };
     }
 
