@@ -188,6 +188,37 @@ TEST(Solver, MatchesPlainSearchOnRandomPuzzles) {
     EXPECT_GT(checked, 200);
 }
 
+// A search told to stop beyond some depth finds, within it, what a search without the limit finds
+// (the same length and the same moves), and says TooDeep when every solution is longer, in both
+// searches: Klotski just at and just below its optimum, and random puzzles around theirs.
+TEST(Solver, DepthLimitKeepsWhatLiesWithinIt) {
+    const unsigned seed = std::random_device{}();
+    std::printf("depth limit seed %u\n", seed);
+    std::mt19937 rng(seed);
+    std::vector<Puzzle> puzzles{klotski()};
+    for (int i = 0; i < 60; ++i) puzzles.push_back(randomPuzzle(rng));
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        const std::string where = "seed " + std::to_string(seed) + " puzzle " + std::to_string(i);
+        for (bool joinFree : {true, false}) {
+            const SolveResult free = solvePuzzle(puzzles[i], engine(joinFree));
+            if (free.status != SolveStatus::Solved) continue;
+            for (const int depth : {free.length - 1, free.length, free.length + 2}) {
+                if (depth < 0) continue;
+                SolveOptions o = engine(joinFree);
+                o.maxDepth = depth;
+                const SolveResult r = solvePuzzle(puzzles[i], o);
+                if (depth < free.length) {
+                    EXPECT_EQ(r.status, SolveStatus::TooDeep) << where << " depth " << depth;
+                    continue;
+                }
+                ASSERT_EQ(r.status, SolveStatus::Solved) << where << " depth " << depth << " " << r.error;
+                EXPECT_EQ(r.moves, free.moves) << where << " depth " << depth;
+                EXPECT_EQ(r.states, free.states) << where << " depth " << depth;
+            }
+        }
+    }
+}
+
 // A position of a graph as sorted (first cell, shape and kind) pairs, comparable across engines
 // whose class numbers differ.
 using Placed = std::vector<std::pair<int, std::vector<int>>>;

@@ -59,13 +59,18 @@ struct Quick {
     int joins = 0;
 };
 
-Quick quickLook(const Puzzle& b, int maxLength, uint64_t maxStates) {
+// A look only needs to tell solutions of up to maxDepth moves: the search stops before going
+// further, and `capped` says that it did.
+Quick quickLook(const Puzzle& b, int maxDepth, uint64_t maxStates, bool& capped) {
     Quick q;
+    capped = false;
     if (solvableByTargetAlone(b)) return q;
     SolveOptions o;
     o.maxStates = maxStates;
+    o.maxDepth = maxDepth;
     const SolveResult r = solvePuzzle(b, o);
-    if (r.status != SolveStatus::Solved || r.length < 7 || r.length > maxLength) return q;
+    capped = r.status == SolveStatus::TooDeep;
+    if (r.status != SolveStatus::Solved || r.length < 7) return q;
     std::vector<int> shapes;
     if (!formedShapes(b, r.moves, shapes, q.joins)) return q;
     q.valid = true;
@@ -75,22 +80,35 @@ Quick quickLook(const Puzzle& b, int maxLength, uint64_t maxStates) {
 
 // The quick looks of one job. Climbing meets the same board again and again (a change undone by a
 // later one, or the same change drawn twice: about a third of the boards a job tries), and a look
-// depends on the board and the job alone, so each board is solved once per job.
+// depends on the board and the job alone, so each board is solved once per job, or again only when
+// it is asked about longer solutions than its last search looked for.
 class QuickLooks {
 public:
     QuickLooks(int maxLength, uint64_t maxStates) : m_maxLength(maxLength), m_maxStates(maxStates) {}
 
-    Quick of(const Puzzle& b) {
-        const auto it = std::find_if(m_seen.begin(), m_seen.end(), [&](const auto& e) { return e.first == b; });
-        if (it != m_seen.end()) return it->second;
-        m_seen.emplace_back(b, quickLook(b, m_maxLength, m_maxStates));
-        return m_seen.back().second;
+    // The look at b, when only solutions of up to `wanted` moves can matter to the caller: a look
+    // that finds none so short is invalid, as one that finds a longer one would be of no use.
+    Quick of(const Puzzle& b, int wanted) {
+        const int depth = std::min(wanted, m_maxLength);
+        auto it = std::find_if(m_seen.begin(), m_seen.end(), [&](const Seen& e) { return e.board == b; });
+        if (it != m_seen.end() && it->searchedTo >= depth) return it->look;
+        if (it == m_seen.end()) it = m_seen.insert(m_seen.end(), Seen{b, {}, 0});
+        bool capped = false;
+        it->look = quickLook(b, depth, m_maxStates, capped);
+        it->searchedTo = capped ? depth : SolveOptions::kNoDepthLimit;
+        return it->look;
     }
 
 private:
+    struct Seen {
+        Puzzle board;
+        Quick look;
+        int searchedTo;  // the depth the look's search stopped at, when it stopped for it
+    };
+
     int m_maxLength;
     uint64_t m_maxStates;
-    std::vector<std::pair<Puzzle, Quick>> m_seen;
+    std::vector<Seen> m_seen;
 };
 
 int distance(const Job& job, const Quick& q) {
@@ -110,7 +128,7 @@ JobResult runJob(const Job& job, int climbSteps) {
         Quick bestLook;
         for (int draw = 0; draw < 60 && !bestLook.valid; ++draw) {
             if (!maker.randomBoard(rng, best)) continue;
-            bestLook = looks.of(best);
+            bestLook = looks.of(best, job.limits.maxLength);
             ++out.boardsSolved;
         }
         if (!bestLook.valid) continue;
@@ -121,7 +139,9 @@ JobResult runJob(const Job& job, int climbSteps) {
             bool changed = false;
             for (int c = 0; c < changes; ++c) changed = maker.mutate(rng, next) || changed;
             if (!changed) continue;
-            const Quick look = looks.of(next);
+            // A board is taken only when it comes no further from the aim than the best: for a
+            // longer solution than this the length alone puts it further.
+            const Quick look = looks.of(next, job.targetLength + job.lengthBand + bestDistance);
             ++out.boardsSolved;
             const int d = distance(job, look);
             if (d <= bestDistance) {

@@ -207,6 +207,7 @@ public:
         m_skip.assign(m_skipWords, 0);
         uint32_t before = 0, layerBegin = 0;  // first states of layers d - 1 and d
         while (layerBegin < m_count && m_found < 0) {
+            if (m_depth[layerBegin] >= m_options.maxDepth) return Outcome::TooDeep;
             const uint32_t layerEnd = m_count;
             if constexpr (!kKeepGraph) {
                 m_table.startLayer(layerEnd);
@@ -227,6 +228,7 @@ public:
 
     [[nodiscard]] int64_t found() const { return m_found; }
     [[nodiscard]] size_t tableBytes() const { return m_table.bytes(); }
+    [[nodiscard]] uint64_t states() const { return m_count; }
 
     void fill(SpaceGraph& g) {
         m_keys.resize(static_cast<size_t>(m_count) * KW);

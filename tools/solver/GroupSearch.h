@@ -87,6 +87,7 @@ public:
 
     [[nodiscard]] int64_t found() const { return m_found; }
     [[nodiscard]] size_t tableBytes() const { return m_table.bytes(); }
+    [[nodiscard]] uint64_t states() const { return m_keys.size(); }
 
     void fill(SpaceGraph& g) {
         g.stateCount = static_cast<uint32_t>(m_keys.size());
@@ -486,6 +487,7 @@ private:
         for (uint32_t p = first; p < end; ++p) {
             if (m_options.keepGraph) m_edgeBegin.push_back(static_cast<uint32_t>(m_edgeTo.size()));
             const auto depth = static_cast<uint16_t>(m_depth[p] + 1);
+            if (depth > m_options.maxDepth) return Outcome::TooDeep;
             for (const int stop = m_childEnd[p - first]; j < stop; ++j) {
                 if (j + kAhead < count) m_table.prefetch(m_children[j + kAhead].hash);
                 if (j + kAhead / 2 < count) m_table.prefetchKey(m_children[j + kAhead / 2].hash, m_keys.data());

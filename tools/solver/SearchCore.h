@@ -16,7 +16,7 @@
 
 namespace tacklo::detail {
 
-enum class Outcome { Done, ClassOverflow, TooLarge };
+enum class Outcome { Done, ClassOverflow, TooLarge, TooDeep };
 
 // How a piece behaves: target pieces are told apart from everything, tacklo pieces from plain.
 inline int kindOf(const Puzzle& p, int piece) {

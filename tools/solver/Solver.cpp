@@ -19,6 +19,7 @@ struct RunResult {
     Outcome outcome = Outcome::Done;
     int64_t found = -1;
     uint64_t tableBytes = 0;
+    uint64_t states = 0;
 };
 
 template <class Bits, int KW, bool kIndexed>
@@ -27,6 +28,7 @@ RunResult runSearch(const Puzzle& p, int bits, const SolveOptions& o, SpaceGraph
     RunResult r{search.run(), -1};
     r.found = search.found();
     r.tableBytes = search.tableBytes();
+    r.states = search.states();
     if (r.outcome == Outcome::Done) search.fill(g);
     return r;
 }
@@ -74,6 +76,7 @@ RunResult runFlatSearch(const Puzzle& p, const FlatLayout& l, const SolveOptions
     RunResult r{search.run(), -1};
     r.found = search.found();
     r.tableBytes = search.tableBytes();
+    r.states = search.states();
     if (r.outcome == Outcome::Done) search.fill(g);
     return r;
 }
@@ -147,6 +150,12 @@ SolveResult solvePuzzle(const Puzzle& puzzle, const SolveOptions& options) {
         result.status = SolveStatus::TooLarge;
         result.states = o.maxStates;
         result.error = "more than " + std::to_string(o.maxStates) + " positions";
+        return result;
+    }
+    if (run.outcome == Outcome::TooDeep) {
+        result.status = SolveStatus::TooDeep;
+        result.states = run.states;
+        result.error = "no solution within " + std::to_string(o.maxDepth) + " moves";
         return result;
     }
     if (run.outcome == Outcome::ClassOverflow) {

@@ -17,13 +17,18 @@
 
 namespace tacklo {
 
-enum class SolveStatus { Solved, Unsolvable, TooLarge, Unsupported };
+// TooDeep: no solution within SolveOptions::maxDepth moves (there may be a longer one).
+enum class SolveStatus { Solved, Unsolvable, TooLarge, Unsupported, TooDeep };
 
 struct SolveOptions {
     uint64_t maxStates = 200'000'000;
     bool exhaust = false;    // search the whole reachable space instead of stopping at a goal
     bool keepGraph = false;  // record every move (needs exhaust) for later analysis
     bool joinFreeSearch = true;  // allow the bit-parallel search when no join can happen
+    // Stop, when no solution has this many moves or fewer, before storing any position further
+    // away. Everything found up to that depth is found as it would be without the limit.
+    int maxDepth = kNoDepthLimit;
+    static constexpr int kNoDepthLimit = 0xffff;
 };
 
 // One kind of group: its cells relative to its first cell in row order, and its behaviour.
