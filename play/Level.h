@@ -115,6 +115,8 @@ public:
     static constexpr int kPatternCells = 25;
     // Ripple tables are indexed by shape key.
     static constexpr int kKeyEntries = 32;
+    // The board node's child that outlines the target area over the pieces.
+    static constexpr const char* kTargetOutlineName = "targetOutline";
     // Overlay sprites kept for highlights and join markers (every piece cell, and every join).
     static constexpr int kOverlaySlots = kMaxBoardCells * kMaxBoardCells + kMaxJoins;
 
@@ -396,6 +398,7 @@ private:
     void startMusicAndBanner();
     void lookUpFrames();
     void addBoardSquares(int opacity);
+    void addTargetOutline();
     void addPieceSprite(int shape, int patternColumn, int patternRow, int code,
                         const TShapeLocation& location);
     static void addColourSign(Sprite* cell, const TPieceLook& look);

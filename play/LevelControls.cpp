@@ -195,6 +195,8 @@ void Level::driveButtons() {
         m_btnRestart->setEnabled(m != 0);
         m_btnBomb->setEnabled(true);
     }
+    // Read every frame, so the count follows a hint, a purchase and a restart alike.
+    m_btnHint->setBadge(number(g_state->m_hints));
     m_btnMoves->setText(number(m));
     if (!m_nuked) m_moves = m;
     m_btnTarget->setText(number(m_targetMoves));

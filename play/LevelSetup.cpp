@@ -1,6 +1,7 @@
 // Making and unmaking a Level: choosing the puzzle in the engine, recording the start in the
 // progress state, laying the board out for the screen's size and orientation, and creating the
 // grid, target and piece sprites.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,12 @@ constexpr int kGridZ = 101;
 constexpr int kTargetZ = 100;
 constexpr int kPitZ = 102;
 constexpr int kPieceZ = 103;
+// Over the pieces and their colour signs, under the highlights, join markers and creatures.
+constexpr float kTargetOutlineZ = 103.8f;
+// Faint, so that it shows where the target goes without hiding the pieces under it.
+constexpr int kTargetOutlineOpacity = 150;
+// The outline picture spans two cells each way.
+constexpr float kOutlineCells = 2.0f;
 constexpr int kBadgeZ = 100;
 constexpr float kSquareFade = 0.25f;
 constexpr int kBrightBackground = 11;
@@ -45,17 +52,23 @@ CGameState& live() { return TBengine.m_gameState; }
 int gridOpacity() { return g_state->m_background == kBrightBackground ? kBrightGrid : kDimGrid; }
 
 // A board square or badge: made transparent and faded in to `opacity`.
-void addFadingSquare(Node* parent, const char* frame, float scale, float x, float y, int z, int opacity) {
+TSprite* addFadingSquare(Node* parent, const char* frame, float scale, float x, float y, float z, int opacity) {
     TSprite* sprite = TSprite::create(frame);
-    if (!sprite) return;
+    if (!sprite) return nullptr;
     sprite->setScale(scale);
     sprite->setAnchorPoint(kTopLeft);
     sprite->setPosition(x, y);
     sprite->setOpacity(0);
-    sprite->setGlobalZOrder(static_cast<float>(z));
+    sprite->setGlobalZOrder(z);
     sprite->setName(std::strcmp(frame, "facebook64x64") == 0 ? "facebook" : "grid");
     sprite->fadeTo(static_cast<std::uint8_t>(opacity), kSquareFade);
     parent->addChild(sprite);
+    return sprite;
+}
+
+bool isTargetCell(const CGameState& state, int column, int row) {
+    const unsigned char target = state.m_target[row * kGridStride + column];
+    return target != 0 && target != kTargetFree;
 }
 
 }  // namespace
@@ -313,17 +326,42 @@ void Level::addBoardSquares(int opacity) {
         for (int column = 1; column <= m_columns; ++column) {
             const float x = m_boardLeft + static_cast<float>(column - 1) * m_cellSize;
             const float y = m_boardTop - static_cast<float>(row - 1) * m_cellSize;
-            const unsigned char target = state.m_target[row * kGridStride + column];
-            if (target != 0 && target != kTargetFree) {
+            if (isTargetCell(state, column, row)) {
                 addFadingSquare(m_boardNode, "target-square", m_pieceScale, x, y, kTargetZ, opacity);
             }
             addFadingSquare(m_boardNode, "grid-square", m_pieceScale, x, y, kGridZ, opacity);
         }
     }
+    addTargetOutline();
     if (m_gem.enabled) {
         addFadingSquare(m_boardNode, "pit", m_pieceScale, m_boardLeft + static_cast<float>(m_gem.column - 1) * m_cellSize,
                         m_boardTop - static_cast<float>(m_gem.row - 1) * m_cellSize, kPitZ, opacity);
     }
+}
+
+// The target squares lie under the pieces: a puzzle that starts with every one of them covered
+// would not show where the target piece must go. The outline around them is drawn over the
+// pieces, faint, and fades out with the grid.
+void Level::addTargetOutline() {
+    const CGameState& state = live();
+    int left = m_columns + 1, right = 0, top = m_rows + 1, bottom = 0;
+    for (int row = 1; row <= m_rows; ++row) {
+        for (int column = 1; column <= m_columns; ++column) {
+            if (!isTargetCell(state, column, row)) continue;
+            left = std::min(left, column);
+            right = std::max(right, column);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    }
+    if (right == 0) return;
+    TSprite* outline =
+        addFadingSquare(m_boardNode, "target-outline", m_pieceScale, m_boardLeft + static_cast<float>(left - 1) * m_cellSize,
+                        m_boardTop - static_cast<float>(top - 1) * m_cellSize, kTargetOutlineZ, kTargetOutlineOpacity);
+    if (!outline) return;
+    outline->setScale(m_pieceScale * static_cast<float>(right - left + 1) / kOutlineCells,
+                      m_pieceScale * static_cast<float>(bottom - top + 1) / kOutlineCells);
+    outline->setName(kTargetOutlineName);
 }
 
 void Level::recreateLevelPieces() {
@@ -395,7 +433,7 @@ void Level::addColourSign(Sprite* cell, const TPieceLook& look) {
 
 void Level::startFadeBoard() {
     for (Node* child : m_boardNode->getChildren()) {
-        if (child->getName() == "grid" || child->getName() == "facebook") {
+        if (child->getName() == "grid" || child->getName() == "facebook" || child->getName() == kTargetOutlineName) {
             if (TSprite* square = dynamic_cast<TSprite*>(child)) square->fadeOut(0.5f);
         }
     }

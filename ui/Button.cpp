@@ -17,6 +17,12 @@ constexpr float kCaptionShare = 0.5f;
 constexpr int kCaptionOutline = 2;
 // The caption sits beside the button in landscape and below it in portrait.
 constexpr float kCaptionDistance = 0.8f;
+// The count's disc, as a share of the button's width, and where its centre sits from the
+// button's centre, as shares of the button's size: on the corner, overhanging it a little.
+constexpr float kBadgeShare = 0.46f;
+constexpr float kBadgeTextShare = 0.3f;
+constexpr float kBadgeOffset = 0.36f;
+constexpr float kBadgeZ = kZ + 0.5f;
 constexpr int kClickSound = 15;
 constexpr int kClickChannel = 4;
 
@@ -72,6 +78,30 @@ void Button::setText(const std::string& text) {
     m_parent->addChild(m_caption);
 }
 
+void Button::setBadge(const std::string& text) {
+    if (m_badgeText) {
+        m_badgeText->setString(text);
+        return;
+    }
+    m_badge = TSprite::create("count-badge");
+    if (m_badge) {
+        const Size size = m_badge->getContentSize();
+        if (size.width > 0.0f) m_badge->setScale(kBadgeShare * m_drawW / size.width);
+        m_badge->setAnchorPoint({0.5f, 0.5f});
+        m_badge->setGlobalZOrder(kBadgeZ);
+        m_badge->setPositionY(kOffScreen);
+        m_parent->addChild(m_badge);
+    }
+    m_badgeText = TLabel::createWithTTF(text, "Voruvu.riv", kBadgeTextShare * m_drawW);
+    if (!m_badgeText) return;
+    m_badgeText->setGlobalZOrder(kBadgeZ);
+    m_badgeText->setAnchorPoint({0.5f, 0.5f});
+    m_badgeText->setTextColor({255, 255, 255, 255});
+    m_badgeText->enableOutline({60, 0, 10, 255}, kCaptionOutline);
+    m_badgeText->setPositionY(kOffScreen);
+    m_parent->addChild(m_badgeText);
+}
+
 void Button::render(float dy, float dx) {
     const float x = m_posX + dx;
     const float y = m_posY + dy;
@@ -84,6 +114,17 @@ void Button::render(float dy, float dx) {
     if (m_sprite) {
         m_sprite->setPosition(x, y);
         m_sprite->setOpacity(static_cast<std::uint8_t>(std::trunc(m_alpha * 255.0f)));
+    }
+    const float badgeX = x + kBadgeOffset * m_drawW;
+    const float badgeY = y + kBadgeOffset * m_drawH;
+    const auto opacity = static_cast<std::uint8_t>(std::trunc(m_alpha * 255.0f));
+    if (m_badge) {
+        m_badge->setPosition(badgeX, badgeY);
+        m_badge->setOpacity(opacity);
+    }
+    if (m_badgeText) {
+        m_badgeText->setPosition(badgeX, badgeY);
+        m_badgeText->setOpacity(opacity);
     }
     if (m_caption) {
         if (g_system->isLandscape()) {
@@ -124,7 +165,11 @@ void Button::fire() {
 void Button::kill() {
     if (m_sprite) m_sprite->removeFromParent();
     if (m_caption) m_caption->removeFromParent();
+    if (m_badge) m_badge->removeFromParent();
+    if (m_badgeText) m_badgeText->removeFromParent();
     m_sprite = nullptr;
     m_caption = nullptr;
+    m_badge = nullptr;
+    m_badgeText = nullptr;
     m_alive = false;
 }

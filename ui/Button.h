@@ -39,6 +39,9 @@ public:
     void setEnabled(bool on);
     // The caption, made on the first call.
     void setText(const std::string& text);
+    // A count in a small disc on the button's top-right corner (the hints left), made on the
+    // first call; it fades with the button.
+    void setBadge(const std::string& text);
     // Draws the button displaced by (dx, dy), unless it is off screen.
     void render(float dy, float dx);
 
@@ -71,6 +74,8 @@ public:
     bool m_enabled = true;
     float m_alpha = 1.0f;
     TLabel* m_caption = nullptr;
+    TSprite* m_badge = nullptr;
+    TLabel* m_badgeText = nullptr;
     bool m_drawn = true;
     std::string m_graphic;
     int m_silent = 0;

@@ -6,11 +6,13 @@
 
 #include "engine/TackloEngine.h"
 #include "engine/data/ShapeTables.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,5 +189,90 @@ INSTANTIATE_TEST_SUITE_P(Boards, PlayLookTest,
                              return "board" + std::to_string(s.boardWidth) + "x" + std::to_string(s.boardHeight) + "_" +
                                     std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight);
                          });
+
+}  // namespace
+
+namespace {
+
+// Where the target piece must go shows even when pieces cover every target square at the start
+// (Novice 5 does): the outline of the target area is drawn over the pieces, faintly. Checked
+// by the draw order and by the frame drawn with and without it, at the review sizes.
+class TargetOutlineTest : public PlayFixture {};
+
+bool everyTargetCellCovered() {
+    const CGameState& state = TBengine.m_gameState;
+    int targets = 0;
+    for (int r = 1; r <= state.m_height; ++r) {
+        for (int c = 1; c <= state.m_width; ++c) {
+            const unsigned char t = state.m_target[r * kGridStride + c];
+            if (t == 0 || t == kTargetFree) continue;
+            ++targets;
+            if (state.KeyAt(r * kGridStride + c) == 0) return false;
+        }
+    }
+    return targets > 0;
+}
+
+// The first Novice level whose start covers every target square.
+int coveredTargetLevel() {
+    for (int level = 0; level < 100; ++level) {
+        int puzzle = 0;
+        double rating = 0.0;
+        if (!TBengine.Px_SetPuzzle(1, level + 1, 100, 20, 0, puzzle, rating)) continue;
+        CNewGameSettings settings;
+        settings.puzzleNumber = puzzle;
+        if (TBengine.Px_InitialiseNewGame(EUserSide, &settings) && everyTargetCellCovered()) return level;
+    }
+    return -1;
+}
+
+TEST_F(TargetOutlineTest, TheTargetAreaIsOutlinedOverThePiecesThatCoverIt) {
+    const int level = coveredTargetLevel();
+    ASSERT_GE(level, 0) << "no Novice puzzle starts with its target covered";
+    std::filesystem::create_directories(lookDir() + "/look/play");
+    for (const Vec2 size : {Vec2{720, 1280}, Vec2{1280, 720}, Vec2{800, 600}, Vec2{1080, 2400}}) {
+        const std::string shape = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        SCOPED_TRACE(shape);
+        playScreen(static_cast<int>(size.x), static_cast<int>(size.y), true);
+        ASSERT_NE(startPuzzle(0, level), nullptr);
+        ASSERT_TRUE(everyTargetCellCovered());
+        step(30);  // the board's squares have faded in
+        Node* outline = g_level->m_boardNode->getChildByName(Level::kTargetOutlineName);
+        ASSERT_NE(outline, nullptr);
+        for (const auto& shapeSprites : g_level->m_pieceSprites) {
+            for (const Sprite* piece : shapeSprites) {
+                if (piece) {
+                    ASSERT_GT(outline->getGlobalZOrder(), piece->getGlobalZOrder()) << "drawn under a piece";
+                }
+            }
+        }
+        ASSERT_TRUE(headless().savePng(lookDir() + "/look/play/target-outline-" + shape + ".png"));
+        // The area the outline spans: the target's two by two cells.
+        const Rect box = outline->getBoundingBox();
+        const float S = g_level->m_cellSize;
+        EXPECT_NEAR(box.size.width, 2 * S, 1.0f);
+        EXPECT_NEAR(box.size.height, 2 * S, 1.0f);
+        std::vector<Color4B> with;
+        for (float y = box.minY() + 1; y < box.maxY() - 1; y += 2) {
+            for (float x = box.minX() + 1; x < box.maxX() - 1; x += 2) with.push_back(headless().pixelAt({x, y}));
+        }
+        outline->setVisible(false);
+        headless().render();
+        std::size_t changed = 0;
+        std::size_t i = 0;
+        for (float y = box.minY() + 1; y < box.maxY() - 1; y += 2) {
+            for (float x = box.minX() + 1; x < box.maxX() - 1; x += 2) {
+                const Color4B a = with[i++];
+                const Color4B b = headless().pixelAt({x, y});
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) ++changed;
+            }
+        }
+        // The dashed frame and the star cover about a tenth of the area; the pieces under it
+        // would hide all of it if it were drawn below them.
+        EXPECT_GT(changed, with.size() / 20) << changed << " of " << with.size() << " points show the outline";
+        // Faint: the pieces show through it.
+        EXPECT_LT(outline->getOpacity(), 200);
+    }
+}
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The board's own furniture (grid and target squares, the gem pit), the sparkle, the social
+// The board's own furniture (grid and target squares, the target's outline, the gem pit), the sparkle, the social
 // badge of the demo board, and the five gem cuts in four colours.
 #include "FrameArt.h"
 #include "Paint.h"
@@ -28,6 +28,29 @@ void paintTargetSquare(cairo_t* cr) {
     star(cr, 64, 66, 40, 17, 5, 0);
     set(cr, kWhite);
     cairo_fill(cr);
+}
+
+// The frame of a 2 x 2 target area, drawn over the pieces at a low opacity so that the area
+// shows even when pieces cover every target square: a dashed light line on a dark edge reads on
+// light and dark pieces alike, and an open star says what goes there.
+void strokeLightOnDark(cairo_t* cr, double darkWidth, double lightWidth) {
+    set(cr, hex(0x1a1030));
+    cairo_set_line_width(cr, darkWidth);
+    cairo_stroke_preserve(cr);
+    set(cr, hex(0xfff1a8));
+    cairo_set_line_width(cr, lightWidth);
+    cairo_stroke(cr);
+}
+
+void paintTargetOutline(cairo_t* cr) {
+    const double dashes[] = {24, 12};
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_dash(cr, dashes, 2, 6);
+    roundedRect(cr, 10, 10, 236, 236, 30);
+    strokeLightOnDark(cr, 14, 7);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    star(cr, 128, 132, 44, 19, 5, 0);
+    strokeLightOnDark(cr, 11, 5);
 }
 
 void paintPit(cairo_t* cr) {
@@ -217,6 +240,7 @@ bool findBoardArt(const std::string& name, FrameArt& out) {
     static const std::map<std::string, FrameArt> fixed = {
         {"grid-square", {128, 128, paintGridSquare}},
         {"target-square", {128, 128, paintTargetSquare}},
+        {"target-outline", {256, 256, paintTargetOutline}},
         {"pit", {128, 128, paintPit}},
         {"sparkle", {96, 96, paintSparkle}},
         {"facebook64x64", {64, 64, paintSocialBadge}},

@@ -133,6 +133,17 @@ FrameArt glass(void (*icon)(cairo_t*, double, double, double, Colour)) {
 void grid2(cairo_t* cr, double cx, double cy, double s, Colour c) { icons::grid(cr, cx, cy, s, c, 2); }
 void grid3(cairo_t* cr, double cx, double cy, double s, Colour c) { icons::grid(cr, cx, cy, s, c, 3); }
 
+// The small disc at a play button's corner that carries a count (the hints left): a deep red
+// under white figures, ringed in white so that it stands off the glass button below it.
+void countBadge(cairo_t* cr) {
+    circle(cr, 32, 32, 28);
+    set(cr, hex(0xb3122e));
+    cairo_fill_preserve(cr);
+    set(cr, kWhite);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
 // Read-out badges: a coloured disc with a white ring; the number is drawn beside it by the code.
 void badge(cairo_t* cr, unsigned colour) {
     circle(cr, 64, 64, 56);
@@ -316,6 +327,7 @@ const std::map<std::string, FrameArt>& table() {
         m["glass-button-reset"] = glass(icons::circularArrow);
         m["glass-button-arrow-left"] = glass(icons::leftArrow);
         m["glass-button-puzzle64"] = glass(grid3);
+        m["count-badge"] = {64, 64, countBadge};
         m["playicon-current-move"] = {128, 128, movesBadge};
         m["playicon-target-score"] = {128, 128, targetBadge};
         m["playicon-user-record"] = {128, 128, recordBadge};
