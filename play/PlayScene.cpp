@@ -6,6 +6,7 @@
 #include "services/System.h"
 #include "platform/app/Director.h"
 #include "platform/events/Event.h"
+#include "platform/scene/Menu.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransitionScene.h"
@@ -13,8 +14,13 @@
 #include "play/PlayLinks.h"
 #include "progress/State.h"
 #include "ui/Megaphone.h"
+#include "ui/ReadableText.h"
 #include "ui/SaveNotice.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "ui/VantleText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -28,6 +34,12 @@ constexpr float kTransitionSeconds = 0.25f;
 constexpr int kSolutionLockout = 5;
 constexpr int kMenuMusic = 0;
 constexpr float kMenuMusicVolume = 0.05f;
+// The solution view's title and stop button: text and button sizes as shares of the screen's
+// shorter side, over the board and under the message boxes.
+constexpr float kSolutionTitleShare = 0.06f;
+constexpr float kStopButtonShare = 0.12f;
+constexpr float kSolutionControlsZ = 110.0f;
+constexpr const char* kTitleFont = "Voruvu.riv";
 
 // Every progress write also saves the position of the puzzle in play; the level itself
 // refuses when it is not a puzzle the player is playing.
@@ -117,6 +129,7 @@ void PlayScene::startSolution() {
     Director::instance().pushScene(TransitionSlideInR::create(kTransitionSeconds, scene));
     deleteLevel();
     makeLevel(play, LEVEL_SOLUTION);
+    play->addSolutionControls();
     // Having seen the answer, the player cannot replay the puzzle for a while.
     g_state->giveCurrentlyPlayedLevelInfo().lockout = kSolutionLockout;
     noticeSaveResult(g_state->writeStateFile());
@@ -171,8 +184,50 @@ void PlayScene::rebuildAfterRotation() {
         // wipe() took an open confirmation with it.
         level->m_subMenuOpen = false;
         level->butterAfterRotate();
+        if (level->m_solutionView) addSolutionControls();
     }
     m_subMenu = false;
+}
+
+void PlayScene::addSolutionControls() {
+    const float w = g_system->renderWidth();
+    const float h = g_system->renderHeight();
+    const float x0 = g_system->originX();
+    const float side = std::min(w, h);
+    const bool landscape = g_system->isLandscape();
+    m_solutionTitle = TLabel::createWithTTF(g_text->findString("solution"), kTitleFont, kSolutionTitleShare * side);
+    if (m_solutionTitle) {
+        m_solutionTitle->setTextColor({255, 255, 255, 255});
+        ReadableText::addRim(m_solutionTitle);
+        m_solutionTitle->setAnchorPoint({0.5f, 1.0f});
+        m_solutionTitle->setPosition(x0 + 0.5f * w, h - 0.25f * kSolutionTitleShare * side);
+        m_solutionTitle->setGlobalZOrder(kSolutionControlsZ);
+        m_solutionTitle->setName("solutionTitle");
+        addChild(m_solutionTitle);
+    }
+    m_stopButton = TButton::create("glass-button-stop", "", false, 0.0f, false, false);
+    if (!m_stopButton) return;
+    const float size = kStopButtonShare * side;
+    const Size frame = m_stopButton->getContentSize();
+    if (frame.width > 0.0f) m_stopButton->setScale(size / frame.width);
+    m_stopButton->setAnchorPoint({0.5f, 0.5f});
+    // Beside the board on its side, under it upright: where the play buttons stand in play.
+    if (landscape) {
+        m_stopButton->setPosition(x0 + w - 0.6f * size, 0.5f * h);
+    } else {
+        m_stopButton->setPosition(x0 + 0.5f * w, 0.7f * size);
+    }
+    m_stopButton->setName("stop");
+    m_stopButton->setZOrder(static_cast<int>(kSolutionControlsZ));
+    m_stopButton->setCallback([this](Ref*) { stopSolution(); });
+    m_menu->addChild(m_stopButton);
+}
+
+void PlayScene::stopSolution() {
+    Level* level = g_level && g_level->m_layer == this ? g_level : nullptr;
+    // Once leaving, a second stop would pop the end screen under the view as well.
+    if (!level || !level->m_solutionView || level->m_uiMode == MODE_LEAVE || level->m_uiMode == MODE_STOPPED) return;
+    level->m_uiMode = MODE_LEAVE;
 }
 
 void PlayScene::onKeyPressed(KeyCode key, Event* event) {

@@ -8,6 +8,8 @@
 
 class Node;
 class Scene;
+class TButton;
+class TLabel;
 
 class PlayScene : public TLayer {
 public:
@@ -48,6 +50,8 @@ public:
     int m_gameNumber = 0;
     Node* m_boardNode = nullptr;
     bool m_subMenu = false;
+    TLabel* m_solutionTitle = nullptr;
+    TButton* m_stopButton = nullptr;
 
 private:
     // The scene with a fresh play scene in it, or null when the layer could not be set up.
@@ -55,6 +59,10 @@ private:
     static void makeLevel(PlayScene* scene, LEVEL_TYPE type);
     static void deleteLevel();
     void rebuildAfterRotation();
+    // A solution view says what it shows and how to stop it: a title and a stop button, which
+    // ends it as a tap on the board does.
+    void addSolutionControls();
+    void stopSolution();
     void openConfirmation(Scene* confirmation);
 };
 

@@ -7,7 +7,7 @@
 
 #include "progress/LevelInfo.h"
 
-constexpr int kAchievementSlots = 62;
+constexpr int kAchievementSlots = 61;
 
 struct ProgressRecord {
   uint8_t m_inLevel = 0;
@@ -32,9 +32,10 @@ struct ProgressRecord {
   int32_t m_totalTime = 0;
   int32_t m_hints = 0;
   int32_t m_creaturesFound = 0;
-  // The file has room for 64 achievement flags; the game has 23, and the last two bytes of the
-  // room carry the colour-blind aid (m_colourSymbols, offset 57,819) and the language the player
-  // chose (m_chosenLanguage, offset 57,820) instead.
+  // The file has room for 64 achievement flags; the game has 23, and the last three bytes of the
+  // room carry the answer "don't ask again" before a solution view (m_skipSolutionQuestion,
+  // offset 57,818), the colour-blind aid (m_colourSymbols, offset 57,819) and the language the
+  // player chose (m_chosenLanguage, offset 57,820) instead.
   uint8_t m_achievements[kAchievementSlots] = {};
   int32_t m_lastLevel = -1;
   int32_t m_lastMedal = -1;
@@ -48,6 +49,9 @@ struct ProgressRecord {
   // 0 English, 5 Russian: the one the player last chose on the options screen, or the one the
   // locale gave at the first start.
   uint8_t m_chosenLanguage = 0;
+  // 1 once the player has asked the level end screen to show solutions without first saying
+  // that seeing one locks the puzzle's replay for a while.
+  uint8_t m_skipSolutionQuestion = 0;
   // 1 when every piece cell carries the sign of its colour, for players who cannot tell the
   // colours apart; switched on the options screen.
   uint8_t m_colourSymbols = 0;

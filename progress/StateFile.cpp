@@ -102,6 +102,7 @@ void visitFile(Io& io, int32_t& version, Record& s) {
   io.i32(s.m_credits);
   io.i32(s.m_creaturesFound);
   each(io, s.m_achievements, u8);
+  io.u8(s.m_skipSolutionQuestion);
   io.u8(s.m_colourSymbols);
   io.u8(s.m_chosenLanguage);
   io.i32(s.m_lastLevel);
@@ -228,6 +229,7 @@ void resetBadFields(ProgressRecord& s, std::vector<FieldReset>& resets) {
   c.range("m_rateCountdown", -1, s.m_rateCountdown, 0, INT32_MAX, fresh.m_rateCountdown);
   c.range("m_nagDifficulty", -1, s.m_nagDifficulty, -1, kDifficultyCount - 1, fresh.m_nagDifficulty);
   c.flag("m_consent", -1, s.m_consent, fresh.m_consent);
+  c.flag("m_skipSolutionQuestion", -1, s.m_skipSolutionQuestion, fresh.m_skipSolutionQuestion);
   c.flag("m_colourSymbols", -1, s.m_colourSymbols, fresh.m_colourSymbols);
   c.oneOf("m_chosenLanguage", s.m_chosenLanguage, {0, 5}, fresh.m_chosenLanguage);
 }

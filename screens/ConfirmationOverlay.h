@@ -1,5 +1,6 @@
-// What the quit and restart confirmations share: a darkening over the play screen, a question,
-// and yes and no buttons that bounce in from the right, and the way they all go again.
+// What the confirmations share: a darkening over the screen, a question, yes and no buttons that
+// bounce in from the right (with, for some, a note under the question and a third answer under
+// yes and no), and the way they all go again.
 #pragma once
 
 #include <functional>
@@ -15,16 +16,22 @@ struct ConfirmationParts {
     TButton* yes = nullptr;
     TButton* no = nullptr;
     TLabel* title = nullptr;
+    TLabel* note = nullptr;
+    TButton* third = nullptr;
 };
 
 struct ConfirmationAnswers {
     std::function<void()> darkened;  // the darkening has finished fading in
     std::function<void()> yes;
     std::function<void()> no;
+    // Optional: the text key of a note that says what the answer means, and a third answer.
+    std::string noteKey;
+    std::string thirdKey;
+    std::function<void()> third;
 };
 
 // Builds the overlay on `layer` with the question of text key `questionKey`. Parts that could
-// not be made (a frame or font missing) stay null.
+// not be made (a frame or font missing), or that were not asked for, stay null.
 ConfirmationParts buildConfirmation(TLayer* layer, const std::string& questionKey, const ConfirmationAnswers& answers);
 
 // Fades the darkening out, sends the buttons and the question out to the right, and calls

@@ -26,6 +26,7 @@
 #include "ui/VantleText.h"
 
 #include <algorithm>
+#include <cstdio>
 
 EndMenu* g_levelEndMenu = nullptr;
 
@@ -44,6 +45,8 @@ constexpr float kMedalRoom = 0.45f;
 // Kept clear between the line of figures and the medal or the screen edge, as a share of the width.
 constexpr float kStatisticsMargin = 0.01f;
 constexpr float kMedalGap = 0.05f;
+constexpr const char* kQuestionNode = "solutionQuestion";
+constexpr int kQuestionZ = 100;
 const Color4B kFigureColour{44, 250, 240, 255};
 
 enum Phase : int {
@@ -468,6 +471,41 @@ void EndMenu::replayCallback(Ref*) {
 }
 
 void EndMenu::solutionCallback(Ref*) {
+    if (m_askingSolution || m_leaving) return;
+    if (g_state->m_skipSolutionQuestion) {
+        showSolution();
+        return;
+    }
+    askBeforeSolution();
+}
+
+void EndMenu::askBeforeSolution() {
+    Scene* question = SolutionQuestionLayer::createScene(
+        [this](SolutionQuestionLayer::Answer answer) { answerSolutionQuestion(answer); });
+    if (!question) {
+        std::printf("level end screen: the question before the solution could not be made\n");
+        return;
+    }
+    Node* holder = Node::create();
+    holder->setName(kQuestionNode);
+    addChild(holder, kQuestionZ);
+    holder->addChild(question);
+    m_askingSolution = true;
+    m_menu->setEnabled(false);
+}
+
+void EndMenu::answerSolutionQuestion(SolutionQuestionLayer::Answer answer) {
+    removeChildByName(kQuestionNode, true);
+    m_askingSolution = false;
+    resetTouches();
+    m_menu->setEnabled(true);
+    if (answer == SolutionQuestionLayer::Answer::No) return;
+    // Kept with the lockout, which the solution view writes to the progress file at once.
+    if (answer == SolutionQuestionLayer::Answer::YesDontAsk) g_state->m_skipSolutionQuestion = 1;
+    showSolution();
+}
+
+void EndMenu::showSolution() {
     addPadlockToReplayButton();
     PlayScene::startSolution();
 }
@@ -503,7 +541,8 @@ void EndMenu::finishCountUp() {
 }
 
 void EndMenu::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::KEY_BACK) leaveToPicker();
+    // With the question open the back key is its "no".
+    if (key == KeyCode::KEY_BACK && !m_askingSolution) leaveToPicker();
 }
 
 // --- Each frame -------------------------------------------------------------------------------
@@ -522,6 +561,11 @@ void EndMenu::rebuildForOrientation() {
     // The new menu comes enabled; while the rate prompt is on its way, or the screen is on its
     // way out, its buttons must stay shut as the old ones were.
     if (m_phase == kRateWait || m_leaving) m_menu->setEnabled(false);
+    // The wipe took an open question with it: it is asked again at the new size.
+    if (m_askingSolution) {
+        m_askingSolution = false;
+        askBeforeSolution();
+    }
 }
 
 void EndMenu::update(float) {

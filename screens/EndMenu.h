@@ -6,6 +6,7 @@
 #pragma once
 
 #include "play/Result.h"
+#include "screens/SolutionQuestionLayer.h"
 #include "ui/ParticleBurst.h"
 #include "ui/TLayer.h"
 
@@ -49,6 +50,8 @@ public:
     void solutionCallback(Ref* sender);
     void nextCallback(Ref* sender);
     void menuCloseCallback(Ref* sender);
+    // The answer to the question asked before the first solution view.
+    void answerSolutionQuestion(SolutionQuestionLayer::Answer answer);
 
     // The figures of the finished level, fixed at creation.
     const LevelResult m_result;
@@ -84,6 +87,8 @@ public:
     _spectrum m_spectrum;
     bool m_spectrumStarted = false;
     int m_creditsToAdd = 0;
+    // The question before a solution view is open over the screen.
+    bool m_askingSolution = false;
     // The seven slots of the button column, top to bottom; the texts are placed by them.
     static constexpr int kSlots = 7;
     float m_slotY[kSlots] = {};
@@ -123,6 +128,10 @@ private:
     [[nodiscard]] static Node* statLine(const std::vector<std::pair<std::string, bool>>& parts, float size);
     void leaveToPicker();
     bool m_leaving = false;
+    // Seeing the solution locks the replay for a while, which the player is told before the
+    // first view (until the player asks not to be); the screen's buttons wait under the question.
+    void askBeforeSolution();
+    void showSolution();
 };
 
 // The live end screen, or null.

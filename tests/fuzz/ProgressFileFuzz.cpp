@@ -154,7 +154,8 @@ fuzz::FieldLayout progressLayout() {
                      fieldOf(&R::m_background), fieldOf(&R::m_totalTime), fieldOf(&R::m_hints),
                      fieldOf(&R::m_creaturesFound), fieldOf(&R::m_lastLevel), fieldOf(&R::m_lastMedal),
                      fieldOf(&R::m_medalStreak), fieldOf(&R::m_nagDifficulty), fieldOf(&R::m_nagCount),
-                     fieldOf(&R::m_credits), fieldOf(&R::m_bombs), fieldOf(&R::m_consent), fieldOf(&R::m_chosenLanguage)};
+                     fieldOf(&R::m_credits), fieldOf(&R::m_bombs), fieldOf(&R::m_consent), fieldOf(&R::m_chosenLanguage),
+                     fieldOf(&R::m_skipSolutionQuestion)};
     for (std::size_t d = 0; d < kDifficultyCount; ++d) {
         for (const fuzz::Field f : {fieldOf(&R::m_allowedLevels, d), fieldOf(&R::m_bonusReset, d),
                                     fieldOf(&R::m_playingLevel, d), fieldOf(&R::m_pickedBonus, d),

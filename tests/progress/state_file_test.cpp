@@ -68,6 +68,7 @@ GoldenFile sampleFile() {
   f.put32(57753, 9);      // m_creaturesFound
   f.put8(57757 + 0, 1);   // m_achievements[0]
   f.put8(57757 + 22, 1);  // m_achievements[22]
+  f.put8(57757 + 61, 1);  // m_skipSolutionQuestion: not asked
   f.put8(57757 + 62, 1);  // m_colourSymbols: on
   f.put8(57757 + 63, 5);  // m_chosenLanguage: Russian
   f.put32(57821, 42);     // m_lastLevel
@@ -129,6 +130,7 @@ TEST(StateFile, GoldenFileDecodesEveryFieldAndEncodesBackByteForByte) {
   EXPECT_EQ(record->m_achievements[0], 1);
   EXPECT_EQ(record->m_achievements[1], 0);
   EXPECT_EQ(record->m_achievements[22], 1);
+  EXPECT_EQ(record->m_skipSolutionQuestion, 1);
   EXPECT_EQ(record->m_colourSymbols, 1);
   EXPECT_EQ(record->m_chosenLanguage, 5);
   EXPECT_EQ(record->m_lastLevel, 42);
@@ -258,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         field("achievement flag 255", 57757 + 5, 255, 1, "m_achievements[5] = 255"),
         field("music flag 7", 57730, 7, 1, "m_musicOn = 7"),
         field("consent flag 2", 57889, 2, 1, "m_consent = 2"),
+        field("solution question flag 2", 57757 + 61, 2, 1, "m_skipSolutionQuestion = 2"),
         field("colour signs flag 2", 57757 + 62, 2, 1, "m_colourSymbols = 2"),
         field("language 1", 57757 + 63, 1, 1, "m_chosenLanguage = 1"),
         field("language 255", 57757 + 63, 255, 1, "m_chosenLanguage = 255"),

@@ -416,6 +416,8 @@ TEST_F(HelloWorldTest, FromTheMainMenuToAFirstSolveAndOnToTheNextPuzzle) {
 
 TEST_F(HelloWorldTest, ASolutionViewAndATurnLeaveTheEndScreenWithItsOwnFigures) {
     g_state->m_bombs = 1;
+    // The question before the first view has tests of its own (SolutionQuestionTest).
+    g_state->m_skipSolutionQuestion = 1;
     openMenu();
     const std::size_t base = stackSize();
     open(PickerMenu::createScene());

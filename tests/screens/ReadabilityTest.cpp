@@ -96,6 +96,23 @@ protected:
         step(60);
         return menu;
     }
+    // The question before the first solution view, open over the end screen.
+    const Node* solutionQuestion() {
+        if (!endScreen()) return nullptr;
+        tapNode(g_levelEndMenu->m_solutionButton);
+        step(60);
+        return g_levelEndMenu->getChildByName("solutionQuestion");
+    }
+    // The solution playing, with its title and stop button.
+    const Node* solutionView() {
+        g_state->m_skipSolutionQuestion = 1;
+        if (!endScreen()) return nullptr;
+        const std::size_t base = stackSize();
+        tapNode(g_levelEndMenu->m_solutionButton);
+        if (!settle(base + 1)) return nullptr;
+        step(60);
+        return topLayer();
+    }
     const Node* viaMainMenu(const char* button) {
         HelloWorld* menu = openMainMenu();
         if (!menu) return nullptr;
@@ -171,6 +188,8 @@ protected:
             {"picker", [this] { return openAndSettle(PickerMenu::createScene()); }},
             {"play", [this] { return playFirstPuzzle(); }},
             {"level-end", [this] { return endScreen(); }},
+            {"solution-question", [this] { return solutionQuestion(); }},
+            {"solution-view", [this] { return solutionView(); }},
             {"shop", [this] { return openAndSettle(ShopMenu::createScene()); }},
             {"options", [this] { return openAndSettle(OptionsMenu::createScene()); }},
             {"trophies", [this] { return trophies(); }},

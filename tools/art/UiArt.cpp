@@ -133,6 +133,14 @@ FrameArt glass(void (*icon)(cairo_t*, double, double, double, Colour)) {
 void grid2(cairo_t* cr, double cx, double cy, double s, Colour c) { icons::grid(cr, cx, cy, s, c, 2); }
 void grid3(cairo_t* cr, double cx, double cy, double s, Colour c) { icons::grid(cr, cx, cy, s, c, 3); }
 
+// The stop of a player's transport controls: a square with softened corners.
+void stopSquare(cairo_t* cr, double cx, double cy, double s, Colour c) {
+    const double side = 0.5 * s;
+    roundedRect(cr, cx - side / 2, cy - side / 2, side, side, 0.12 * side);
+    set(cr, c);
+    cairo_fill(cr);
+}
+
 // The small disc at a play button's corner that carries a count (the hints left): a deep red
 // under white figures, ringed in white so that it stands off the glass button below it.
 void countBadge(cairo_t* cr) {
@@ -327,6 +335,7 @@ const std::map<std::string, FrameArt>& table() {
         m["glass-button-reset"] = glass(icons::circularArrow);
         m["glass-button-arrow-left"] = glass(icons::leftArrow);
         m["glass-button-puzzle64"] = glass(grid3);
+        m["glass-button-stop"] = glass(stopSquare);
         m["count-badge"] = {64, 64, countBadge};
         m["playicon-current-move"] = {128, 128, movesBadge};
         m["playicon-target-score"] = {128, 128, targetBadge};
