@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -351,9 +352,9 @@ TEST_F(PlayLoopTest, ReturningToAnEarlierPositionCollapsesTheHistory) {
     EXPECT_TRUE(spritesMatchEngine());
 }
 
-// The first catalogue slot whose first stored solution joins tacklo pieces, and the index of
-// that joining move.
-bool findJoiningSlot(Slot& slot, int& joinIndex) {
+// The first catalogue slot, in the order of the difficulties and levels, whose freshly loaded
+// engine state passes the test; false when none does. Leaves the engine loaded with it.
+bool findSlot(Slot& slot, const std::function<bool(const CGameState&)>& wanted) {
     for (int difficulty = 0; difficulty < 5; ++difficulty) {
         for (int level = 0; level < 100; ++level) {
             int puzzle = 0;
@@ -362,17 +363,27 @@ bool findJoiningSlot(Slot& slot, int& joinIndex) {
             CNewGameSettings settings;
             settings.puzzleNumber = puzzle;
             if (!TBengine.Px_InitialiseNewGame(EUserSide, &settings)) continue;
-            const CGameState& state = TBengine.m_gameState;
-            for (int i = 0; i < state.m_solutionLength[0]; ++i) {
-                if (state.m_solutions[0][i].m_join) {
-                    slot = {difficulty, level};
-                    joinIndex = i;
-                    return true;
-                }
+            if (wanted(TBengine.m_gameState)) {
+                slot = {difficulty, level};
+                return true;
             }
         }
     }
     return false;
+}
+
+// The first catalogue slot whose first stored solution joins tacklo pieces, and the index of
+// that joining move.
+bool findJoiningSlot(Slot& slot, int& joinIndex) {
+    return findSlot(slot, [&joinIndex](const CGameState& state) {
+        for (int i = 0; i < state.m_solutionLength[0]; ++i) {
+            if (state.m_solutions[0][i].m_join) {
+                joinIndex = i;
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 TEST_F(PlayLoopTest, AJoinShowsItsMarkersThenMovesAsOneGroup) {
@@ -504,24 +515,12 @@ TEST_F(PlayLoopTest, TackloPiecesRippleOnTheirFourthFrame) {
 
 // The first puzzle whose start shows a tacklo piece of one cell (when `single`) or of more.
 bool findTackloSlot(bool single, Slot& slot) {
-    for (int difficulty = 0; difficulty < 5; ++difficulty) {
-        for (int level = 0; level < 100; ++level) {
-            int puzzle = 0;
-            double rating = 0.0;
-            if (!TBengine.Px_SetPuzzle(difficulty + 1, level + 1, 100, 20, 0, puzzle, rating)) continue;
-            CNewGameSettings settings;
-            settings.puzzleNumber = puzzle;
-            if (!TBengine.Px_InitialiseNewGame(EUserSide, &settings)) continue;
-            const CGameState& state = TBengine.m_gameState;
-            for (int i = 1; i <= state.m_shapeCount; ++i) {
-                if (state.m_shapes[i].m_tacklo && (patternCells(state.m_shapes[i].m_shape) == 1) == single) {
-                    slot = {difficulty, level};
-                    return true;
-                }
-            }
+    return findSlot(slot, [single](const CGameState& state) {
+        for (int i = 1; i <= state.m_shapeCount; ++i) {
+            if (state.m_shapes[i].m_tacklo && (patternCells(state.m_shapes[i].m_shape) == 1) == single) return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 // When a ripple sequence ends the next is drawn again and again until it differs from the one
