@@ -246,7 +246,10 @@ void EventDispatcher::touchEnded(Touch* touch, EventTouch& event, bool cancelled
             continue;
         }
         event.setCurrentTarget(listener->getSceneGraphNode());
-        auto handler = cancelled ? listener->onTouchCancelled : listener->onTouchEnded;
+        // A listener whose node left the screen while the finger was down (another screen was
+        // pushed over it, or replaced it) hears a cancel: what it pressed is not there to be
+        // released on, and a button of a screen no longer shown must not fire.
+        auto handler = cancelled || !isActive(listener) ? listener->onTouchCancelled : listener->onTouchEnded;
         if (handler) {
             handler(touch, &event);
         }

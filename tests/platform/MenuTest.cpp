@@ -130,6 +130,35 @@ TEST_F(MenuFixture, OverlappingItemsTheOneInFrontWins) {
     EXPECT_EQ(back, 1);
 }
 
+// A screen pushed over the menu, or put in its place, while the finger is down (by a timer, a key
+// or the game itself): the release belongs to no button on the screen now shown.
+TEST_F(MenuFixture, APressHeldWhileAnotherScreenTakesOverDoesNotFireOnRelease) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "covered");
+        int fired = 0;
+        addButton(100, 100, &fired);
+        m_headless.touchBegan({100, 100});
+        Scene* other = Scene::create();
+        if (replaced) {
+            Director::instance().replaceScene(other);
+        } else {
+            Director::instance().pushScene(other);
+        }
+        m_headless.step();
+        m_headless.touchEnded({100, 100});
+        m_headless.step();
+        EXPECT_EQ(fired, 0);
+        if (!replaced) {
+            // Back on the menu, a new tap presses the button as ever.
+            Director::instance().popScene();
+            m_headless.step();
+            m_headless.tap({100, 100});
+            EXPECT_EQ(fired, 1);
+            m_menu->removeAllChildren();
+        }
+    }
+}
+
 TEST_F(MenuFixture, CallbackMayRemoveTheMenuItself) {
     int fired = 0;
     MenuItemSprite* item = addButton(100, 100, &fired);
