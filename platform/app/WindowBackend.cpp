@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,9 @@ public:
 private:
     bool open();
     void installView();
+    void takeEvents(bool mayWait);
+    void take(const SDL_Event& e);
+    [[nodiscard]] bool releasesAnUnseenPress(const SDL_Event& e) const;
     void handle(const SDL_Event& e);
     void handleWindowEvent(const SDL_WindowEvent& e);
     void handleKey(const SDL_KeyboardEvent& e);
@@ -145,6 +150,11 @@ private:
     bool m_quit = false;
     bool m_background = false;
     bool m_mouseDown = false;
+    // The frame count when the left button last went down, and the events held back behind its
+    // release until a frame has run (see releasesAnUnseenPress).
+    std::uint64_t m_pressFrame = 0;
+    bool m_pressUnseen = false;
+    std::vector<SDL_Event> m_heldBack;
     int m_pixelW = 0;
     int m_pixelH = 0;
     // The window's own size, kept while it is full screen so that leaving full screen can bring it
@@ -285,15 +295,7 @@ std::optional<int> WindowRun::step(bool mayWait) {
         toBackground();
         return 128 + s_stopSignal;
     }
-    SDL_Event e;
-    const bool idle = !director.isAnimating() || m_background;
-    // In the background nothing is drawn; wait for events instead of spinning.
-    if (idle && mayWait ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
-        handle(e);
-        while (SDL_PollEvent(&e)) {
-            handle(e);
-        }
-    }
+    takeEvents(mayWait && (!director.isAnimating() || m_background));
     if (!director.isAnimating()) {
         m_loop.reset(m_clock.nowMicros());
         return std::nullopt;
@@ -308,6 +310,48 @@ std::optional<int> WindowRun::step(bool mayWait) {
         SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(m_loop.microsUntilNextFrame(m_clock.nowMicros()) / 1000, 10)));
     }
     return std::nullopt;
+}
+
+// In the background nothing is drawn; `wait` waits for events instead of spinning.
+void WindowRun::takeEvents(bool wait) {
+    Director& director = Director::instance();
+    if (m_pressUnseen && (director.getTotalFrames() != m_pressFrame || m_background)) {
+        m_pressUnseen = false;
+        std::vector<SDL_Event> held;
+        held.swap(m_heldBack);
+        for (const SDL_Event& e : held) {
+            take(e);
+        }
+    }
+    SDL_Event e;
+    if (wait && m_heldBack.empty() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+        take(e);
+        while (SDL_PollEvent(&e)) {
+            take(e);
+        }
+    }
+}
+
+void WindowRun::take(const SDL_Event& e) {
+    // Events keep their order: once one waits, those after it wait behind it.
+    if (!m_heldBack.empty() || releasesAnUnseenPress(e)) {
+        m_heldBack.push_back(e);
+        return;
+    }
+    handle(e);
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+        m_pressFrame = Director::instance().getTotalFrames();
+        m_pressUnseen = true;
+    }
+}
+
+// A press and its release taken between two frames would come and go unseen by the screens that
+// look at the finger once a frame (the play screen's buttons, the main menu's trophy strip): a
+// quick click, or a touchpad's tap, which sends both at once, did nothing there. Such a release
+// waits until a frame has run with the button down.
+bool WindowRun::releasesAnUnseenPress(const SDL_Event& e) const {
+    return e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && m_pressUnseen &&
+           Director::instance().getTotalFrames() == m_pressFrame && !m_background;
 }
 
 Vec2 WindowRun::toDesign(int x, int y) const {
