@@ -36,7 +36,6 @@ public:
     [[nodiscard]] const Rect& box() const { return m_box; }
 
 private:
-    void placeBar(int index, float x, float y, float w, float h);
     [[nodiscard]] Rect keptOnScreen(const Rect& ring) const;
 
     Sprite* m_outer[4] = {};

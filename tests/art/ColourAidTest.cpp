@@ -203,23 +203,35 @@ Closest closestPair(const std::vector<Piece>& pieces, const std::vector<Cell>& c
     return closest;
 }
 
-// The sign alone at `size` pixels: its coverage per pixel (0..1).
-std::vector<double> signMask(int colour, int size) {
+// Draws `paint` on a clear `size` square and reads every pixel (premultiplied ARGB) through
+// `value`, row by row.
+std::vector<double> drawnPixels(int size, const std::function<void(cairo_t*)>& paint,
+                                const std::function<double(uint32_t)>& value) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, size / kTile, size / kTile);
-    paintSymbol(cr, colour);
+    paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    std::vector<double> mask;
+    std::vector<double> values;
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < size; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < size; ++x) mask.push_back((row[x] >> 24) / 255.0);
+        for (int x = 0; x < size; ++x) values.push_back(value(row[x]));
     }
     cairo_surface_destroy(surface);
-    return mask;
+    return values;
+}
+
+// The sign alone at `size` pixels: its coverage per pixel (0..1).
+std::vector<double> signMask(int colour, int size) {
+    return drawnPixels(
+        size,
+        [&](cairo_t* cr) {
+            cairo_scale(cr, size / kTile, size / kTile);
+            paintSymbol(cr, colour);
+        },
+        [](uint32_t p) { return (p >> 24) / 255.0; });
 }
 
 double covered(const std::vector<double>& mask) {
@@ -271,30 +283,20 @@ void saveSheet(const std::string& path, const std::vector<Piece>& pieces, int si
 std::vector<double> markInk(const std::string& frame, int size) {
     FrameArt art;
     EXPECT_TRUE(findArt(frame, art)) << frame;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    if (art.paint) {
-        cairo_scale(cr, static_cast<double>(size) / art.width, static_cast<double>(size) / art.height);
-        art.paint(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    std::vector<double> ink;
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < size; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < size; ++x) {
-            const uint32_t p = row[x];
+    return drawnPixels(
+        size,
+        [&](cairo_t* cr) {
+            if (!art.paint) return;
+            cairo_scale(cr, static_cast<double>(size) / art.width, static_cast<double>(size) / art.height);
+            art.paint(cr);
+        },
+        [](uint32_t p) {
             const int a = static_cast<int>(p >> 24);
             // Premultiplied: the ink's own colour where the pixel is nearly opaque.
             const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            const bool isInk = a > 200 && std::abs(r - 0x1a) < 40 && std::abs(g - 0x2a) < 40 && std::abs(b - 0x6a) < 40;
-            ink.push_back(isInk ? 1.0 : 0.0);
-        }
-    }
-    cairo_surface_destroy(surface);
-    return ink;
+            const bool ink = a > 200 && std::abs(r - 0x1a) < 40 && std::abs(g - 0x2a) < 40 && std::abs(b - 0x6a) < 40;
+            return ink ? 1.0 : 0.0;
+        });
 }
 
 // The plain and marked medals side by side at each drawn size, for a look.

@@ -45,6 +45,18 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // The end screen of the third Novice puzzle, solved before with the medal `previous`.
+    void finishOver(int previous, const LevelResult& r) {
+        g_state->m_curDifficulty = 0;
+        g_state->setPlayingLevel(2, false);
+        const int puzzle = puzzleOf(0, 2, false);
+        g_state->setPlayingQVRLevel(puzzle);
+        LevelInfo& info = g_state->m_records[puzzle];
+        info.completed = 1;
+        info.medal = previous;
+        info.bestMoves = 99;
+        open(EndMenu::createScene(r));
+    }
     static LevelResult result(int moves, int target) {
         LevelResult r;
         r.difficulty = 0;
@@ -88,14 +100,7 @@ TEST_F(MedalMarksTest, TheEndScreensMedalsFollowTheOption) {
             SCOPED_TRACE(std::string(c.medal) + (signs ? ", signs on" : ", signs off"));
             restartMenus(720, 1280);
             g_state->m_colourSymbols = signs ? 1 : 0;
-            g_state->m_curDifficulty = 0;
-            g_state->setPlayingLevel(2, false);
-            const int puzzle = puzzleOf(0, 2, false);
-            g_state->setPlayingQVRLevel(puzzle);
-            g_state->m_records[puzzle].completed = 1;
-            g_state->m_records[puzzle].medal = MEDAL_BRONZE;
-            g_state->m_records[puzzle].bestMoves = 99;
-            open(EndMenu::createScene(result(c.moves, c.target)));
+            finishOver(MEDAL_BRONZE, result(c.moves, c.target));
             ASSERT_NE(g_levelEndMenu, nullptr);
             ASSERT_NE(g_levelEndMenu->m_medalSprite, nullptr);
             EXPECT_EQ(g_levelEndMenu->m_medalSprite->getSpriteFrame(), frame(marked(c.medal, signs)));
@@ -145,14 +150,7 @@ TEST_F(MedalMarksTest, PicturesForReview) {
         savePicture("medal-marks-trophies-" + size);
         restartMenus(s.width, s.height, true);
         g_state->m_colourSymbols = 1;
-        g_state->m_curDifficulty = 0;
-        g_state->setPlayingLevel(2, false);
-        const int puzzle = puzzleOf(0, 2, false);
-        g_state->setPlayingQVRLevel(puzzle);
-        g_state->m_records[puzzle].completed = 1;
-        g_state->m_records[puzzle].medal = MEDAL_SILVER;
-        g_state->m_records[puzzle].bestMoves = 99;
-        open(EndMenu::createScene(result(22, 20)));
+        finishOver(MEDAL_SILVER, result(22, 20));
         step(240);
         savePicture("medal-marks-end-" + size);
     }
