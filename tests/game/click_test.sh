@@ -9,12 +9,6 @@ program=$1
 x_tools="xwd python3"
 # shellcheck source=tests/game/x_display.sh
 source "$(dirname "$0")/x_display.sh"
-check() {
-  python3 "$(dirname "$0")/frame_check.py" "$@"
-}
-capture() {
-  xwd -silent -id "$window" >"$work/$1.xwd"
-}
 
 if start click; then
   # The demo board moves on the main menu: how much of the window it changes by itself.

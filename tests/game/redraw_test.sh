@@ -10,12 +10,6 @@ program=$1
 x_tools="xwd xmessage python3"
 # shellcheck source=tests/game/x_display.sh
 source "$(dirname "$0")/x_display.sh"
-check() {
-  python3 "$(dirname "$0")/frame_check.py" "$@"
-}
-capture() {
-  xwd -silent -id "$window" >"$work/$1.xwd"
-}
 # at_most VALUE LIMIT: whether VALUE (a share from frame_check) is no more than LIMIT.
 at_most() {
   awk -v v="$1" -v l="$2" 'BEGIN { exit !(v <= l) }'

@@ -1,6 +1,7 @@
 # The real window on a virtual X display, shared by the window tests: sourced after `program` is
 # set, it checks the tools named in `x_tools` (Xvfb, xdotool, xprop and openbox always), starts Xvfb and a
-# window manager, and gives fail, wait_for and start.
+# window manager, and gives fail, wait_for, start, ended, geometry, settle_geometry, and (for
+# tests that name xwd and python3) capture and check.
 # Skips the test (status 77) when a tool is missing.
 for tool in Xvfb xdotool xprop openbox ${x_tools:-}; do
   command -v "$tool" >/dev/null || {
@@ -110,4 +111,14 @@ settle_geometry() {
     sleep 0.05
   done
   echo "$now"
+}
+
+# capture NAME: what the screen shows of the game's window, as $work/NAME.xwd.
+capture() {
+  xwd -silent -id "$window" >"$work/$1.xwd"
+}
+
+# check ARGS: frame_check.py's answer about captures (see there).
+check() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/frame_check.py" "$@"
 }
