@@ -1,6 +1,7 @@
-// Starts the game in the page: puts the service worker in charge (for playing offline), fetches
-// the data packages (what every screen needs and the one art folder this screen gets), then the
-// program, which runs from the browser's animation callback.
+// Starts the game in the page: takes the player's saves for this tab (one tab at a time), puts
+// the service worker in charge (for playing offline), fetches the data packages (what every
+// screen needs and the one art folder this screen gets), then the program, which runs from the
+// browser's animation callback.
 'use strict';
 
 (function startTackloBlocks() {
@@ -43,6 +44,48 @@
     });
   }
 
+  // Each tab has its own copy of the files in memory, written back to the one IndexedDB: two
+  // tabs playing at once would save over each other's progress. The tab holding the lock owns
+  // the saves until it goes; another one says so and starts the game (reading the files then)
+  // only once the lock is its own. Without the Web Locks API (an address that is not secure)
+  // the game runs unlocked, as on a desktop folder that cannot take a lock file.
+  const kSavesLock = 'tacklo-blocks-saves';
+  // A reload asks before the page it replaces has let go: no message for so short a wait.
+  const kQuietWaitMs = 400;
+  function ownTheSaves() {
+    show(text('loading'));
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((resolve) => {
+      const explain = setTimeout(() => show(text('otherTab')), kQuietWaitMs);
+      navigator.locks.request(kSavesLock, () => {
+        clearTimeout(explain);
+        show(text('loading'));
+        resolve();
+        // Held for the life of the page.
+        return new Promise(() => {});
+      });
+    });
+  }
+
+  // The page's own words, in the game's two languages. The game takes the browser's first
+  // language as its locale (a first start plays in it), and so does this.
+  const kTexts = {
+    en: {
+      loading: 'Loading…',
+      otherTab: 'Tacklo Blocks is already open in another tab or window, which keeps your progress. ' +
+        'Close it, and the game starts here.',
+    },
+    ru: {
+      loading: 'Загрузка…',
+      otherTab: 'Tacklo Blocks уже открыта в другой вкладке или окне, и ваш прогресс сохраняется там. ' +
+        'Закройте её, и игра начнётся здесь.',
+    },
+  };
+  function text(key) {
+    const locale = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return kTexts[locale.startsWith('ru') ? 'ru' : 'en'][key];
+  }
+
   function loadScript(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
@@ -68,7 +111,8 @@
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
 
-  serviceWorkerInCharge()
+  ownTheSaves()
+    .then(serviceWorkerInCharge)
     .then(() => loadScript('common.js'))
     .then(() => loadScript('art-' + folder + '.js'))
     .then(() => loadScript('tacklo-blocks.js'))

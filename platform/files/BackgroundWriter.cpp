@@ -77,6 +77,10 @@ void BackgroundWriter::write(const Job& job) {
     outcome.path = job.path;
     outcome.label = job.label;
     outcome.written = FileUtils::instance().writeDataSafely(job.path, job.bytes.data(), job.bytes.size(), &outcome.result);
+    report(std::move(outcome));
+}
+
+void BackgroundWriter::report(Outcome outcome) {
     std::lock_guard lock(m_mutex);
     // Nobody may be reading the outcomes (a tool without a screen); the newest are what count.
     if (m_outcomes.size() >= kKeptOutcomes) m_outcomes.erase(m_outcomes.begin());

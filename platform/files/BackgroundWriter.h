@@ -37,6 +37,9 @@ public:
     // writes one of the same files directly calls this first, so that no older queued bytes
     // can land over what it writes.
     void flush();
+    // Adds an outcome learnt later than its save: in a browser a save lasts once the copy of the
+    // files to the page's storage has worked, which ends after the save has returned.
+    void report(Outcome outcome);
     // The outcomes of the saves finished since the last call, oldest first.
     [[nodiscard]] std::vector<Outcome> takeOutcomes();
     // With `inlineWrites`, submit writes at once on the caller's thread (for a build without

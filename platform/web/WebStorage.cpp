@@ -1,6 +1,8 @@
 // The browser's storage flush: the in-memory file system under /libsdl (an IDBFS mount, see
 // storage.js) is copied to IndexedDB after every change. Copies run one at a time; a change made
-// while one runs asks for one more when it ends, which then carries every change since.
+// while one runs asks for one more when it ends, which then carries every change since. A copy
+// that fails is a failed save for the player at once (as the save itself has long returned, it
+// is reported as a late outcome of the writer's), and so is the first that works after it.
 #include "platform/files/StorageSync.h"
 
 #include "platform/files/BackgroundWriter.h"
@@ -8,6 +10,7 @@
 #include <emscripten.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,14 @@ EM_JS(void, startCopyToIndexedDb, (), {
     });
 });
 
+void reportCopy(int error) {
+    BackgroundWriter::Outcome outcome;
+    outcome.written = error == 0;
+    outcome.result.error = error;
+    if (error != 0) outcome.result.failedStep = FileUtils::SafeWriteStep::SyncDirectory;
+    BackgroundWriter::instance().report(std::move(outcome));
+}
+
 void startCopy() {
     s_flushing = true;
     s_flushWanted = false;
@@ -42,9 +53,18 @@ void startCopy() {
 
 // Called by the page when a copy ends: 0 done, 1 quota full, 2 another failure.
 extern "C" EMSCRIPTEN_KEEPALIVE void tackloStorageCopied(int outcome) {
-    s_lastError = outcome == 0 ? 0 : (outcome == 1 ? ENOSPC : EIO);
+    const int error = outcome == 0 ? 0 : (outcome == 1 ? ENOSPC : EIO);
+    if (error != 0 || s_lastError != 0) reportCopy(error);
+    s_lastError = error;
     s_flushing = false;
     if (s_flushWanted) startCopy();
+}
+
+// Whether every change so far is in IndexedDB: no copy runs and none is wanted. A page closed
+// before that loses the changes since the last copy (the browser ends a closed page's storage
+// work with it), so the browser test waits for it before closing a tab.
+extern "C" EMSCRIPTEN_KEEPALIVE int tackloStorageSettled() {
+    return !s_flushing && !s_flushWanted ? 1 : 0;
 }
 
 namespace StorageSync {

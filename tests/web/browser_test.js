@@ -70,9 +70,11 @@ class Phone {
     this.cdp = cdp;
     this.errors = [];
     this.logs = [];
+    // While the storage is refused on purpose, the failed saves' own lines are expected.
+    this.expectedErrors = null;
     page.on('console', (m) => {
       this.logs.push(m.text());
-      if (m.type() === 'error') this.errors.push(m.text());
+      if (m.type() === 'error' && !(this.expectedErrors && this.expectedErrors.test(m.text()))) this.errors.push(m.text());
     });
     page.on('pageerror', (e) => this.errors.push(String(e)));
   }
@@ -159,13 +161,23 @@ class Phone {
     });
   }
 
-  // Plays moves [from, to) of the stored solution by touch, each as the finger would.
+  // Plays moves [from, to) of the stored solution by touch, each as the finger would. A drag the
+  // game did not take as a move (a creature flying over the piece takes the touch, or a machine
+  // so loaded that the page skips the frames between touch steps) is made again, at most twice.
   async playSolution(solution, from, to) {
     for (let i = from; i < to; i++) {
       const [key, delta] = solution[i];
-      const way = JSON.parse(await this.probe('tackloProbeDrag', key, delta));
-      await this.drag(this.css(way[0]), this.css(way[1]));
-      if (i + 1 < solution.length) await this.waitForIdleLevel();
+      const before = await this.waitForIdleLevel();
+      for (let attempt = 0; ; attempt++) {
+        const way = JSON.parse(await this.probe('tackloProbeDrag', key, delta));
+        await this.drag(this.css(way[0]), this.css(way[1]));
+        const after = await this.waitFor('the move to end', async () => {
+          const level = await this.level();
+          return !level ? 'solved' : (level.idle || level.moves > before.moves ? level : null);
+        });
+        if (after === 'solved' || after.moves > before.moves || attempt === 2) break;
+        console.log('note: the drag for move ' + (i + 1) + ' was not taken; made again');
+      }
     }
   }
 
@@ -181,6 +193,36 @@ class Phone {
         return [];
       }
     }, kStorageDir);
+  }
+
+  // Makes IndexedDB refuse (or take again) every copy as a full quota does: Chromium lets each
+  // write of a transaction succeed and then aborts the whole at its commit with a
+  // QuotaExceededError. (Its protocol's quota override is not kept for IndexedDB here.)
+  async storageFull(full) {
+    await this.page.evaluate((on) => {
+      if (!window.tackloQuotaEmulated) {
+        window.tackloQuotaEmulated = true;
+        const pending = new WeakMap();
+        for (const name of ['put', 'delete']) {
+          const original = IDBObjectStore.prototype[name];
+          IDBObjectStore.prototype[name] = function (...args) {
+            const request = original.apply(this, args);
+            const t = this.transaction;
+            if (window.tackloStorageFull && t.mode === 'readwrite') {
+              pending.set(t, (pending.get(t) || 0) + 1);
+              request.addEventListener('success', () => {
+                pending.set(t, pending.get(t) - 1);
+                if (pending.get(t) > 0) return;
+                Object.defineProperty(t, 'error', { value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
+                t.abort();
+              });
+            }
+            return request;
+          };
+        }
+      }
+      window.tackloStorageFull = on;
+    }, full);
   }
 
   // Hides the page as switching to another app does: the visibility change the browser sends.
@@ -285,8 +327,34 @@ async function reloadKeepsProgress(phone) {
   return level;
 }
 
+// The browser's storage full: a move made then shows the failed-save sign and the full-disk
+// message (looked for before the next touch, which would send the message away); once storage
+// works again the next move clears the sign, and nothing made in between is lost (the reload
+// after this resumes there).
+async function storageFull(phone, level) {
+  phone.expectedErrors = /No space left on device/;
+  await phone.storageFull(true);
+  await phone.playSolution(level.solution, 0, 1);
+  let sign = false;
+  let message = '';
+  await phone.waitFor('the failed-save sign and message', async () => {
+    sign = sign || (await phone.probe('tackloProbeNode', 'savefailingsign')) !== '';
+    message = message || (await phone.texts()).find((t) => t.includes('the disk is full')) || '';
+    return sign && message;
+  }, 15).catch(() => {});
+  check(sign, 'with the storage full, a move shows the failed-save sign');
+  check(message !== '', 'with the storage full, the player is told (' + message + ')');
+  await phone.picture('play-storage-full');
+  await phone.storageFull(false);
+  await phone.playSolution(level.solution, 1, 2);
+  const cleared = await phone.waitFor('the sign to go', async () => (await phone.probe('tackloProbeNode', 'savefailingsign')) === '' || null, 10)
+    .catch(() => false);
+  check(cleared, 'once storage works again, the next move clears the failed-save sign');
+  phone.expectedErrors = null;
+}
+
 async function leaveAndResume(phone, level) {
-  await phone.playSolution(level.solution, 0, 2);
+  await storageFull(phone, level);
   const before = await phone.waitForIdleLevel();
   await phone.hide();
   await phone.load(true);
@@ -314,6 +382,36 @@ async function turnMidPuzzle(phone, before) {
   await phone.page.waitForTimeout(1000);
 }
 
+// A second tab on the game while the first plays: it says the game is open elsewhere, starts
+// nothing and writes nothing; once the first tab is closed it starts, reading the files then,
+// and resumes the puzzle where the first left it. Returns the second tab, which goes on.
+async function secondTab(phone, context, server) {
+  const before = await phone.waitForIdleLevel();
+  const page = await context.newPage();
+  const second = new Phone(page, await context.newCDPSession(page), kScale);
+  await page.goto(server.address);
+  await page.waitForTimeout(2000);
+  const status = await page.evaluate(() => document.getElementById('status').textContent);
+  check(status.includes('already open in another tab'), 'a second tab says the game is open in another tab (' + status + ')');
+  check(await page.evaluate(() => !window.Module || !Module.calledRun), 'the second tab does not start the game while the first plays');
+  await page.screenshot({ path: path.join(pictureDir, 'second-tab-portrait.png') });
+  await phone.playSolution(before.solution, before.moves, before.moves + 1);
+  const moved = await phone.waitForIdleLevel();
+  check(moved.moves === before.moves + 1, 'the first tab plays on');
+  await phone.waitFor('the first tab\'s saves to be stored', () => phone.page.evaluate(() => Module._tackloStorageSettled() === 1), 10);
+  await phone.page.close({ runBeforeUnload: true });
+  await second.load(false);
+  await second.waitForScreen('SplashMenu');
+  check((await second.texts()).includes('Continue'), 'once the first tab is closed, the second starts and offers Continue');
+  await second.press('ready');
+  await second.waitForScreen('PlayScene');
+  const after = await second.waitForIdleLevel();
+  check(after.moves === moved.moves && after.board === moved.board,
+    'the second tab resumes where the first left off (' + moved.moves + ' -> ' + after.moves + ' moves)');
+  check(phone.errors.length === 0, 'no console error in the first tab' + (phone.errors.length ? ': ' + phone.errors.join(' | ') : ''));
+  return second;
+}
+
 async function offline(phone, server, context) {
   await context.setOffline(true);
   server.close();
@@ -329,10 +427,10 @@ async function offline(phone, server, context) {
 }
 
 // A phone of low density (360x640 at device scale 1.5, 4.6 inches) gets the low art: what it
-// fetches before the splash can be pressed, on a first visit.
+// fetches before the splash can be pressed, on a first visit. It speaks Russian.
 async function lowArtVisit(server) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tacklo-chromium-'));
-  const context = await launch(profile, { width: 360, height: 640 }, 1.5);
+  const context = await launch(profile, { width: 360, height: 640 }, 1.5, 'ru-RU');
   let phone = null;
   try {
     const page = context.pages()[0] || await context.newPage();
@@ -346,6 +444,15 @@ async function lowArtVisit(server) {
     console.log('figure: low-density phone: bytes sent before the splash could be pressed: ' + bytes + ' (' +
       (bytes / 1e6).toFixed(1) + ' MB, art ' + folder + ')');
     check(folder === 'low', 'a small low-density phone is given the low art');
+    // This phone speaks Russian: a second tab says in Russian that the game is open elsewhere.
+    const second = await context.newPage();
+    await second.goto(server.address);
+    const status = await second.waitForFunction(() => {
+      const text = document.getElementById('status').textContent;
+      return text.includes('другой вкладке') ? text : null;
+    }, null, { timeout: 10000 }).then((h) => h.jsonValue()).catch(() => '');
+    check(status !== '', 'a second tab on a Russian phone says so in Russian (' + status + ')');
+    await second.close();
   } finally {
     if (phone) check(phone.errors.length === 0, 'no console error on the low-density phone' + (phone.errors.length ? ': ' + phone.errors.join(' | ') : ''));
     if (context) await context.close();
@@ -353,13 +460,13 @@ async function lowArtVisit(server) {
   }
 }
 
-function launch(profile, viewport, scale) {
+function launch(profile, viewport, scale, locale = 'en-GB') {
   return chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
-    viewport, deviceScaleFactor: scale, isMobile: true, hasTouch: true,
+    viewport, deviceScaleFactor: scale, isMobile: true, hasTouch: true, locale,
   });
 }
 
@@ -379,6 +486,7 @@ async function main() {
     const level = await reloadKeepsProgress(phone);
     const resumed = await leaveAndResume(phone, level);
     await turnMidPuzzle(phone, resumed);
+    phone = await secondTab(phone, context, server);
     await offline(phone, server, context);
     check(phone.errors.length === 0, 'no console error' + (phone.errors.length ? ': ' + phone.errors.join(' | ') : ''));
   } catch (error) {
