@@ -1,7 +1,7 @@
 // Starts the game in the page: takes the player's saves for this tab (one tab at a time), puts
-// the service worker in charge (for playing offline), fetches the data packages (what every
-// screen needs and the one art folder this screen gets), then the program, which runs from the
-// browser's animation callback.
+// the service worker in charge (for playing offline), fetches the data packages (what the first
+// screens need and the one art folder this screen gets), then the program, which runs from the
+// browser's animation callback, and then the levels' music.
 'use strict';
 
 (function startTackloBlocks() {
@@ -96,6 +96,19 @@
     });
   }
 
+  // The levels' music, fetched once the game runs (nothing before the first screens waits for
+  // it); the game is told when its files are in place, and a level begun before then gets its
+  // music at that moment.
+  function loadLaterFiles() {
+    Module.monitorRunDependencies = (left) => {
+      if (left !== 0) return;
+      Module.monitorRunDependencies = null;
+      Module.tackloLaterFilesArrived = true;
+      Module._tackloLaterFilesArrived();
+    };
+    loadScript('later.js').catch((error) => console.warn('tacklo: the levels\' music is not here: ' + error.message));
+  }
+
   const folder = artFolder();
   window.Module = {
     canvas,
@@ -104,7 +117,7 @@
     // The program writes its diagnostics to standard error; only errors are shown as such.
     printErr: (text) => (/\berror\b/i.test(text) ? console.error(text) : console.log(text)),
     setStatus: (text) => show(text ? text.replace(/\.\.\./, '…') : ''),
-    postRun: [() => show('')],
+    postRun: [() => show(''), loadLaterFiles],
     onAbort: (what) => show('The game stopped: ' + what),
   };
   // Touches on the canvas are the game's, and a long press brings no menu.

@@ -32,6 +32,10 @@ public:
     virtual void setBackgroundMusicVolume(float volume) = 0;  // 0..1
     [[nodiscard]] virtual float backgroundMusicVolume() const = 0;
     [[nodiscard]] virtual bool isBackgroundMusicPlaying() const = 0;
+    // Files that were missing have arrived (a browser fetches the levels' music behind the
+    // first screens): the track asked for while its file was missing starts now, paused when
+    // the music was paused meanwhile; a track stopped or replaced since then stays silent.
+    virtual void filesArrived() {}
 
     // Effects. pitch scales the playback rate (1 = as recorded), pan runs from -1 (left) to
     // 1 (right), gain multiplies the effects volume. Returns an effect id, or -1 when the

@@ -138,7 +138,12 @@ void MixerAudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     stopBackgroundMusic();
+    m_musicPaused = false;
     const std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (path.empty()) {
+        m_missingMusic = file;
+        m_missingMusicLoops = loop;
+    }
     m_music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
     if (m_music == nullptr) {
         SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "cannot load music %s: %s", file.c_str(),
@@ -151,6 +156,7 @@ void MixerAudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void MixerAudioPlayer::stopBackgroundMusic() {
+    m_missingMusic.clear();
     if (m_device != Device::Open) {
         return;
     }
@@ -162,12 +168,14 @@ void MixerAudioPlayer::stopBackgroundMusic() {
 }
 
 void MixerAudioPlayer::pauseBackgroundMusic() {
+    m_musicPaused = true;
     if (m_device == Device::Open) {
         Mix_PauseMusic();
     }
 }
 
 void MixerAudioPlayer::resumeBackgroundMusic() {
+    m_musicPaused = false;
     if (m_device == Device::Open) {
         Mix_ResumeMusic();
     }
@@ -177,6 +185,18 @@ void MixerAudioPlayer::setBackgroundMusicVolume(float volume) {
     m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
     if (m_device == Device::Open) {
         Mix_VolumeMusic(mixerVolume(m_musicVolume));
+    }
+}
+
+void MixerAudioPlayer::filesArrived() {
+    if (m_missingMusic.empty()) {
+        return;
+    }
+    const bool paused = m_musicPaused;
+    const std::string file = m_missingMusic;
+    playBackgroundMusic(file, m_missingMusicLoops);
+    if (paused) {
+        pauseBackgroundMusic();
     }
 }
 

@@ -25,6 +25,7 @@ public:
     void setBackgroundMusicVolume(float volume) override;
     [[nodiscard]] float backgroundMusicVolume() const override { return m_musicVolume; }
     [[nodiscard]] bool isBackgroundMusicPlaying() const override;
+    void filesArrived() override;
 
     int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
     void stopAllEffects() override;
@@ -38,6 +39,10 @@ private:
     enum class Device { Unopened, Open, Failed };
     Device m_device = Device::Unopened;
     Mix_Music* m_music = nullptr;
+    // The track asked for whose file was not there, until another is asked for or it stops.
+    std::string m_missingMusic;
+    bool m_missingMusicLoops = false;
+    bool m_musicPaused = false;
     float m_musicVolume = 1.0f;
     float m_effectsVolume = 1.0f;
     // Decoded effects by resolved path and playback rate in hundredths (100 = as recorded).

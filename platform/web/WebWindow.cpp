@@ -1,9 +1,10 @@
 // The browser flavour of the window backend: the loop runs from the page's animation callback,
-// the density is a phone's, being hidden (or the page going away) is the background, and the
-// browser's Back is the device's back key.
+// the density is a phone's, being hidden (or the page going away) is the background, the
+// browser's Back is the device's back key, and files the page fetches late are announced.
 #include "platform/app/WindowFlavour.h"
 
 #include "platform/app/Director.h"
+#include "platform/audio/AudioPlayer.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -93,6 +94,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tackloBrowserBack() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tackloPageHidden() {
     if (s_leave) s_leave();
+}
+
+// The page fetches the levels' music behind the first screens (web/page.js) and calls this once
+// its files are in place: a level that began before then gets its music now.
+extern "C" EMSCRIPTEN_KEEPALIVE void tackloLaterFilesArrived() {
+    AudioPlayer::instance().filesArrived();
 }
 
 // The median and the slowest of the kept frame times (the time inside the frame function, not

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -152,6 +153,39 @@ TEST_F(AudioPlayerTest, MixerMusicPlaysPausesAndStops) {
     player.playBackgroundMusic("tone.wav", true);
     player.stopBackgroundMusic();
     EXPECT_FALSE(player.isBackgroundMusicPlaying());
+}
+
+// A browser fetches the levels' music behind the first screens: a track asked for before its
+// file is there starts when the files arrive, unless it was stopped or replaced meanwhile, and
+// stays paused when the music was paused.
+TEST_F(AudioPlayerTest, MixerMusicAskedForWhileMissingStartsWhenItArrives) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(AudioPlayer&);
+        bool playingAfter;
+        bool playingOnResume;
+    };
+    const Case cases[] = {
+        {"nothing else", [](AudioPlayer&) {}, true, true},
+        {"paused", [](AudioPlayer& p) { p.pauseBackgroundMusic(); }, false, true},
+        {"stopped", [](AudioPlayer& p) { p.stopBackgroundMusic(); }, false, false},
+        {"replaced by a missing one", [](AudioPlayer& p) { p.playBackgroundMusic("never.wav", true); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioPlayer::shutdown();
+        std::remove((m_dir.path() + "sounds/later.wav").c_str());
+        AudioPlayer& player = AudioPlayer::instance();
+        player.playBackgroundMusic("later.wav", true);
+        player.filesArrived();
+        EXPECT_FALSE(player.isBackgroundMusicPlaying()) << "the file is not there yet";
+        c.meanwhile(player);
+        m_dir.write("sounds/later.wav", wavTone(4410));
+        player.filesArrived();
+        EXPECT_EQ(player.isBackgroundMusicPlaying(), c.playingAfter);
+        player.resumeBackgroundMusic();
+        EXPECT_EQ(player.isBackgroundMusicPlaying(), c.playingOnResume);
+    }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // the page and resumed after a reload at the same move count, the phone turned mid-puzzle, and
 // the game loaded and played with the network cut; before that, a small low-density phone's
 // first visit gets the low art. Every screen is saved upright and on its side as review
-// pictures; the bytes sent before the splash could be pressed, the first frame and the frame
-// times in the game's frame function are printed.
+// pictures; the bytes sent before the splash could be pressed (and behind it), the first frame
+// and the frame times in the game's frame function are printed.
 //
 // Usage: node browser_test.js SITE_DIR PICTURE_DIR
 'use strict';
@@ -43,7 +43,8 @@ function check(ok, what) {
   return ok;
 }
 
-// A static server for the site on a free loopback port, counting the bytes it sends.
+// A static server for the site on a free loopback port, as `make web-serve` serves it (a file's
+// gzip copy to a browser that takes gzip), counting the bytes it sends for each file.
 function serveSite() {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -53,14 +54,31 @@ function serveSite() {
       response.end();
       return;
     }
-    const body = fs.readFileSync(file);
-    server.bytesSent += body.length;
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': body.length, 'Cache-Control': 'no-cache' });
+    const gzipped = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz');
+    const body = fs.readFileSync(gzipped ? file + '.gz' : file);
+    server.sent.push({ name: path.basename(file), bytes: body.length });
+    const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length, 'Cache-Control': 'no-cache' };
+    if (gzipped) Object.assign(headers, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+    response.writeHead(200, headers);
     response.end(body);
   });
-  server.bytesSent = 0;
+  server.sent = [];
+  // The bytes sent since `from` (an index into server.sent): for the first screens, and for the
+  // levels' music fetched behind them.
+  server.bytesSince = (from) => {
+    const sent = server.sent.slice(from);
+    const later = sent.filter((s) => s.name.startsWith('later.')).reduce((sum, s) => sum + s.bytes, 0);
+    return { first: sent.reduce((sum, s) => sum + s.bytes, 0) - later, later };
+  };
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// One line for the transfer figures of a first visit.
+function transferFigure(what, bytes, folder) {
+  const mb = (n) => (n / 1e6).toFixed(1) + ' MB';
+  return 'figure: ' + what + ': ' + bytes.first + ' bytes (' + mb(bytes.first) + ', art ' + folder +
+    ') and the levels\' music ' + mb(bytes.later);
 }
 
 class Phone {
@@ -262,15 +280,14 @@ class Phone {
 }
 
 async function firstVisit(phone, server) {
-  const sentBefore = server.bytesSent;
+  const sentBefore = server.sent.length;
   await phone.page.goto(server.address);
   await phone.load(false);
   const firstFrame = phone.logs.find((l) => l.startsWith('tacklo: first frame'));
   console.log('figure: first visit: ' + firstFrame.replace('tacklo: ', ''));
   await phone.waitForScreen('GDPRMenuLayer');
-  const sent = server.bytesSent - sentBefore;
-  console.log('figure: bytes sent before the splash could be pressed: ' + sent +
-    ' (' + (sent / 1e6).toFixed(1) + ' MB, art ' + (await phone.page.evaluate(() => Module.tackloArtFolder)) + ')');
+  console.log(transferFigure('phone 390x844 at scale 3, sent before the splash could be pressed', server.bytesSince(sentBefore),
+    await phone.page.evaluate(() => Module.tackloArtFolder)));
   await phone.picture('age-question');
   await phone.press('right');
   // Browsers let a page sound only after a gesture; the first touch starts the game's audio.
@@ -295,6 +312,10 @@ async function firstVisit(phone, server) {
   await phone.press('Novice');
   await phone.waitForScreen('PickerMenu');
   await phone.picture('picker');
+  const arrived = await phone.waitFor('the levels\' music', () => phone.page.evaluate(() => Module.tackloLaterFilesArrived === true &&
+    FS.analyzePath('/assets/audio/Funny-Trip.mp3').exists), 30).catch(() => false);
+  check(arrived, 'the levels\' music, fetched behind the first screens, is in place');
+  console.log(transferFigure('phone 390x844 at scale 3, sent by the first level', server.bytesSince(sentBefore), 'high'));
   await phone.press('level1');
   await phone.waitForScreen('PlayScene');
   const level = await phone.waitForIdleLevel();
@@ -435,14 +456,12 @@ async function lowArtVisit(server) {
   try {
     const page = context.pages()[0] || await context.newPage();
     phone = new Phone(page, await context.newCDPSession(page), 1.5);
-    const before = server.bytesSent;
+    const before = server.sent.length;
     await page.goto(server.address);
     await phone.load(false);
     await phone.waitForScreen('GDPRMenuLayer');
     const folder = await page.evaluate(() => Module.tackloArtFolder);
-    const bytes = server.bytesSent - before;
-    console.log('figure: low-density phone: bytes sent before the splash could be pressed: ' + bytes + ' (' +
-      (bytes / 1e6).toFixed(1) + ' MB, art ' + folder + ')');
+    console.log(transferFigure('phone 360x640 at scale 1.5, sent before the splash could be pressed', server.bytesSince(before), folder));
     check(folder === 'low', 'a small low-density phone is given the low art');
     // This phone speaks Russian: a second tab says in Russian that the game is open elsewhere.
     const second = await context.newPage();

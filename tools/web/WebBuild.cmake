@@ -57,21 +57,39 @@ target_link_options(tacklo-blocks PRIVATE ${web_compile_flags} -flto
 set_property(TARGET tacklo-blocks APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/storage.js
   ${PROJECT_SOURCE_DIR}/platform/web/library-funcs.json)
 
-# Data packages: what every screen needs, and one per art folder, of which the page fetches the
-# one start-up will choose.
+# Data packages: what the first screens need, one per art folder (of which the page fetches the
+# one start-up will choose), and the levels' music (every track of the sound recipes but the
+# menus', number 0), which the page fetches behind the first screens.
 set(file_packager ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
 if(NOT EXISTS ${file_packager})
   message(FATAL_ERROR "Emscripten's file packager is not at ${file_packager}")
 endif()
+file(STRINGS ${PROJECT_SOURCE_DIR}/tools/sound/recipes.txt level_music REGEX "^[^ #]+ +music +[1-9]")
+list(TRANSFORM level_music REPLACE " .*" "")
+if(NOT level_music)
+  message(FATAL_ERROR "tools/sound/recipes.txt names no music for the levels")
+endif()
+# tacklo_data_package(NAME [FOLDERS f...] [FILES folder/file...] [EXCEPT file-name...])
 function(tacklo_data_package name)
+  cmake_parse_arguments(PARSE_ARGV 1 package "" "" "FOLDERS;FILES;EXCEPT")
   set(outputs ${TACKLO_WEB_SITE}/${name}.data ${TACKLO_WEB_SITE}/${name}.js)
   set(args)
   set(deps)
-  foreach(folder ${ARGN})
+  foreach(folder ${package_FOLDERS})
     list(APPEND args --preload ${native_assets}/${folder}@/assets/${folder})
     file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS ${native_assets}/${folder}/*)
     list(APPEND deps ${folder_files})
   endforeach()
+  foreach(file ${package_FILES})
+    list(APPEND args --preload ${native_assets}/${file}@/assets/${file})
+    list(APPEND deps ${native_assets}/${file})
+  endforeach()
+  if(package_EXCEPT)
+    list(APPEND args --exclude)
+    foreach(file ${package_EXCEPT})
+      list(APPEND args */${file})
+    endforeach()
+  endif()
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TACKLO_WEB_SITE}
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
@@ -82,9 +100,11 @@ function(tacklo_data_package name)
   set(web_data_outputs ${web_data_outputs} ${outputs} PARENT_SCOPE)
 endfunction()
 set(web_data_outputs)
-tacklo_data_package(common fonts globals audio)
-tacklo_data_package(art-low low)
-tacklo_data_package(art-high high)
+tacklo_data_package(common FOLDERS fonts globals audio EXCEPT ${level_music})
+tacklo_data_package(art-low FOLDERS low)
+tacklo_data_package(art-high FOLDERS high)
+list(TRANSFORM level_music PREPEND audio/ OUTPUT_VARIABLE level_music_files)
+tacklo_data_package(later FILES ${level_music_files})
 
 # The page, its script, the manifest and the icons drawn by the native build.
 set(web_src ${PROJECT_SOURCE_DIR}/web)
@@ -120,4 +140,17 @@ add_custom_command(OUTPUT ${sw_output}
     ${PROJECT_SOURCE_DIR}/tools/web/ServiceWorker.cmake
   COMMENT "Writing the service worker"
   VERBATIM)
-add_custom_target(tacklo_web_site ALL DEPENDS ${sw_output})
+
+# A gzip copy beside each large file, which `make web-serve` and the browser test send to a
+# browser that takes gzip (the wasm shrinks to about 40%; pictures and sounds are compressed
+# already and gain a few percent).
+set(web_gzip_outputs)
+foreach(file tacklo-blocks.wasm tacklo-blocks.js common.data common.js art-low.data art-low.js
+    art-high.data art-high.js later.data later.js)
+  add_custom_command(OUTPUT ${TACKLO_WEB_SITE}/${file}.gz
+    COMMAND gzip -9 -n -k -f ${TACKLO_WEB_SITE}/${file}
+    DEPENDS ${TACKLO_WEB_SITE}/${file} tacklo-blocks
+    VERBATIM)
+  list(APPEND web_gzip_outputs ${TACKLO_WEB_SITE}/${file}.gz)
+endforeach()
+add_custom_target(tacklo_web_site ALL DEPENDS ${sw_output} ${web_gzip_outputs})
