@@ -100,6 +100,8 @@
   // it); the game is told when its files are in place, and a level begun before then gets its
   // music at that moment.
   function loadLaterFiles() {
+    // Quietly: the file packager's progress line would stand over the game.
+    Module.setStatus = () => {};
     Module.monitorRunDependencies = (left) => {
       if (left !== 0) return;
       Module.monitorRunDependencies = null;

@@ -315,6 +315,7 @@ async function firstVisit(phone, server) {
   const arrived = await phone.waitFor('the levels\' music', () => phone.page.evaluate(() => Module.tackloLaterFilesArrived === true &&
     FS.analyzePath('/assets/audio/Funny-Trip.mp3').exists), 30).catch(() => false);
   check(arrived, 'the levels\' music, fetched behind the first screens, is in place');
+  check(await phone.page.evaluate(() => document.getElementById('status').hidden), 'no loading line stands over the game');
   console.log(transferFigure('phone 390x844 at scale 3, sent by the first level', server.bytesSince(sentBefore), 'high'));
   await phone.press('level1');
   await phone.waitForScreen('PlayScene');
