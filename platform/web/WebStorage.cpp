@@ -32,6 +32,7 @@ EM_JS(void, startCopyToIndexedDb, (), {
         var quota = error && (error.name === "QuotaExceededError" || error.code === 22);
         if (error) err("the saved games cannot be stored: " + error);
         _tackloStorageCopied(error ? (quota ? 1 : 2) : 0);
+        if (_tackloStorageSettled()) dropUnstoredFiles();
     });
 });
 
@@ -60,11 +61,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tackloStorageCopied(int outcome) {
     if (s_flushWanted) startCopy();
 }
 
-// Whether every change so far is in IndexedDB: no copy runs and none is wanted. A page closed
-// before that loses the changes since the last copy (the browser ends a closed page's storage
-// work with it), so the browser test waits for it before closing a tab.
+// Whether every change so far is in IndexedDB: no copy runs or is wanted, and the last one
+// worked. A page that goes before then keeps its files in localStorage (storage.js).
 extern "C" EMSCRIPTEN_KEEPALIVE int tackloStorageSettled() {
-    return !s_flushing && !s_flushWanted ? 1 : 0;
+    return !s_flushing && !s_flushWanted && s_lastError == 0 ? 1 : 0;
 }
 
 namespace StorageSync {

@@ -213,34 +213,48 @@ class Phone {
     }, kStorageDir);
   }
 
-  // Makes IndexedDB refuse (or take again) every copy as a full quota does: Chromium lets each
-  // write of a transaction succeed and then aborts the whole at its commit with a
-  // QuotaExceededError. (Its protocol's quota override is not kept for IndexedDB here.)
-  async storageFull(full) {
-    await this.page.evaluate((on) => {
-      if (!window.tackloQuotaEmulated) {
-        window.tackloQuotaEmulated = true;
+  // Brings a fault into IndexedDB's copies, or none (null). 'full' refuses every copy as a full
+  // quota does: Chromium lets each write of a transaction succeed and then aborts the whole at
+  // its commit with a QuotaExceededError (its protocol's quota override is not kept for
+  // IndexedDB here). 'stalled' keeps every copy from committing, as a slow disk would, until
+  // the fault is lifted or the page is closed.
+  async storageFault(fault) {
+    await this.page.evaluate((kind) => {
+      if (!window.tackloStorageFaults) {
+        window.tackloStorageFaults = true;
         const pending = new WeakMap();
+        const stalled = new WeakSet();
+        const refuseAtCommit = (t, request) => {
+          pending.set(t, (pending.get(t) || 0) + 1);
+          request.addEventListener('success', () => {
+            pending.set(t, pending.get(t) - 1);
+            if (pending.get(t) > 0) return;
+            Object.defineProperty(t, 'error', { value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
+            t.abort();
+          });
+        };
+        const keepOpen = (store) => {
+          store.get('tacklo-test-keep-open').addEventListener('success', () => {
+            if (window.tackloStorageFault === 'stalled') keepOpen(store);
+          });
+        };
         for (const name of ['put', 'delete']) {
           const original = IDBObjectStore.prototype[name];
           IDBObjectStore.prototype[name] = function (...args) {
             const request = original.apply(this, args);
             const t = this.transaction;
-            if (window.tackloStorageFull && t.mode === 'readwrite') {
-              pending.set(t, (pending.get(t) || 0) + 1);
-              request.addEventListener('success', () => {
-                pending.set(t, pending.get(t) - 1);
-                if (pending.get(t) > 0) return;
-                Object.defineProperty(t, 'error', { value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
-                t.abort();
-              });
+            if (t.mode !== 'readwrite') return request;
+            if (window.tackloStorageFault === 'full') refuseAtCommit(t, request);
+            if (window.tackloStorageFault === 'stalled' && !stalled.has(t)) {
+              stalled.add(t);
+              keepOpen(this);
             }
             return request;
           };
         }
       }
-      window.tackloStorageFull = on;
-    }, full);
+      window.tackloStorageFault = kind;
+    }, fault);
   }
 
   // Hides the page as switching to another app does: the visibility change the browser sends.
@@ -355,7 +369,7 @@ async function reloadKeepsProgress(phone) {
 // after this resumes there).
 async function storageFull(phone, level) {
   phone.expectedErrors = /No space left on device/;
-  await phone.storageFull(true);
+  await phone.storageFault('full');
   await phone.playSolution(level.solution, 0, 1);
   let sign = false;
   let message = '';
@@ -367,7 +381,7 @@ async function storageFull(phone, level) {
   check(sign, 'with the storage full, a move shows the failed-save sign');
   check(message !== '', 'with the storage full, the player is told (' + message + ')');
   await phone.picture('play-storage-full');
-  await phone.storageFull(false);
+  await phone.storageFault(null);
   await phone.playSolution(level.solution, 1, 2);
   const cleared = await phone.waitFor('the sign to go', async () => (await phone.probe('tackloProbeNode', 'savefailingsign')) === '' || null, 10)
     .catch(() => false);
@@ -405,8 +419,10 @@ async function turnMidPuzzle(phone, before) {
 }
 
 // A second tab on the game while the first plays: it says the game is open elsewhere, starts
-// nothing and writes nothing; once the first tab is closed it starts, reading the files then,
-// and resumes the puzzle where the first left it. Returns the second tab, which goes on.
+// nothing and writes nothing. The first plays on, its storage so slow that the move's copy is
+// still on its way when the tab is closed: the second tab starts then, reading the files, and
+// resumes the puzzle where the first left it (the files the first kept in localStorage as it
+// went). Returns the second tab, which goes on.
 async function secondTab(phone, context, server) {
   const before = await phone.waitForIdleLevel();
   const page = await context.newPage();
@@ -417,10 +433,11 @@ async function secondTab(phone, context, server) {
   check(status.includes('already open in another tab'), 'a second tab says the game is open in another tab (' + status + ')');
   check(await page.evaluate(() => !window.Module || !Module.calledRun), 'the second tab does not start the game while the first plays');
   await page.screenshot({ path: path.join(pictureDir, 'second-tab-portrait.png') });
+  await phone.storageFault('stalled');
   await phone.playSolution(before.solution, before.moves, before.moves + 1);
   const moved = await phone.waitForIdleLevel();
   check(moved.moves === before.moves + 1, 'the first tab plays on');
-  await phone.waitFor('the first tab\'s saves to be stored', () => phone.page.evaluate(() => Module._tackloStorageSettled() === 1), 10);
+  check(await phone.page.evaluate(() => Module._tackloStorageSettled() === 0), 'the first tab\'s last move is not in IndexedDB yet');
   await phone.page.close({ runBeforeUnload: true });
   await second.load(false);
   await second.waitForScreen('SplashMenu');
@@ -429,7 +446,8 @@ async function secondTab(phone, context, server) {
   await second.waitForScreen('PlayScene');
   const after = await second.waitForIdleLevel();
   check(after.moves === moved.moves && after.board === moved.board,
-    'the second tab resumes where the first left off (' + moved.moves + ' -> ' + after.moves + ' moves)');
+    'the second tab resumes where the first left off, the move still on its way included (' + moved.moves + ' -> ' + after.moves + ' moves)');
+  check(await page.evaluate(() => Module.tackloUnstoredFilesPutBack === true), 'the files kept at the close were put back');
   check(phone.errors.length === 0, 'no console error in the first tab' + (phone.errors.length ? ': ' + phone.errors.join(' | ') : ''));
   return second;
 }
