@@ -194,6 +194,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     initTackloDerava();
     StartupTrace::mark("globals");
     listenForQuitShortcut();
+    KeyHelp::listenToTouches();
     StartupTrace::watchFrames();
     director.runWithScene(SplashMenu::createScene());
     return true;

@@ -4,6 +4,8 @@
 
 #include "platform/app/Director.h"
 #include "platform/base/RefPtr.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListenerTouchOneByOne.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
@@ -20,6 +22,8 @@ constexpr const char* kLines[] = {"keys_menus", "keys_pieces", "keys_controls", 
 // Above everything a screen draws, message boxes included.
 constexpr float kPanelZ = 5000.0f;
 constexpr std::uint8_t kShadeOpacity = 235;
+// Fixed priorities below zero come before every screen's listeners.
+constexpr int kTouchPriority = -2;
 
 RefPtr<Node> s_panel;
 KeyCode s_pressTaken = KeyCode::KEY_NONE;
@@ -98,6 +102,18 @@ bool handleKey(KeyCode key) {
     show();
     s_pressTaken = key;
     return true;
+}
+
+void listenToTouches() {
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    // Claimed and swallowed, the touch's moves and end reach no screen either.
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) {
+        if (!isShown()) return false;
+        hide();
+        return true;
+    };
+    Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(listener, kTouchPriority);
 }
 
 bool takesRelease(KeyCode key) {

@@ -1,5 +1,5 @@
 // The keys at a glance: F1 or ? lays a panel over whatever screen is on top, listing what the
-// keyboard and a gamepad do; the next key closes it (and does nothing else).
+// keyboard and a gamepad do; the next key or tap closes it (and does nothing else).
 #pragma once
 
 #include "platform/events/KeyCode.h"
@@ -13,5 +13,8 @@ bool handleKey(KeyCode key);
 // release must not then act on the screen (Escape would go back).
 bool takesRelease(KeyCode key);
 [[nodiscard]] bool isShown();
+// Listens for touches (the mouse's left button) ahead of every screen: while the panel is shown a
+// touch only closes it, since what the panel covers cannot be seen to be pressed.
+void listenToTouches();
 
 }  // namespace KeyHelp

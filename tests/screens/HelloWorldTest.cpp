@@ -18,6 +18,7 @@
 #include "screens/PickerMenu.h"
 #include "ui/Button.h"
 #include "ui/InfoPanel.h"
+#include "ui/KeyHelp.h"
 #include "ui/LevelButton.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
@@ -206,6 +207,39 @@ TEST_F(HelloWorldTest, TheQuestionMarkExplainsTheTrophiesUntilATapOrBackClosesIt
     // Closed, the strip opens the trophies again.
     headless().tap({0.5f * (menu->m_trophyLeft + menu->m_trophyRight), 0.5f * (menu->m_trophyTop + menu->m_trophyBottom)});
     EXPECT_TRUE(settle(base + 1));
+}
+
+// The keys' help covers the whole screen, so a tap while it is shown (a click, on the desktop)
+// only closes it: before, the tap pressed whatever lay hidden under the panel, the main menu's
+// Play button or the play screen's bomb.
+TEST_F(HelloWorldTest, ATapWhileTheKeysHelpIsShownOnlyClosesIt) {
+    const auto openHelp = [] {
+        ASSERT_TRUE(KeyHelp::handleKey(KeyCode::KEY_F1));
+        ASSERT_TRUE(KeyHelp::takesRelease(KeyCode::KEY_F1));
+        ASSERT_TRUE(KeyHelp::isShown());
+    };
+    g_state->m_bombs = 1;
+    HelloWorld* menu = openMenu();
+    KeyHelp::listenToTouches();
+    const std::size_t base = stackSize();
+    openHelp();
+    tapNode(menu->m_playButton);
+    EXPECT_FALSE(settle(base + 1)) << "the tap went through the panel to Play";
+    EXPECT_FALSE(KeyHelp::isShown());
+    tapNode(menu->m_playButton);
+    ASSERT_TRUE(settle(base + 1)) << "closed, the next tap is the menu's again";
+
+    tapNode(g_diffMenu->m_choices[0]);
+    ASSERT_TRUE(settle(base + 2));
+    tapNode(g_pickerMenu->m_buttons.front());
+    ASSERT_TRUE(settle(base + 3));
+    ASSERT_TRUE(stepUntil([] { return g_level && g_level->m_uiMode == MODE_IDLE; }, 300));
+    openHelp();
+    tapButton(g_level->m_btnBomb);
+    step(30);
+    EXPECT_FALSE(KeyHelp::isShown());
+    EXPECT_EQ(g_level->m_uiMode, MODE_IDLE) << "the tap through the panel set off the bomb";
+    EXPECT_EQ(g_state->m_bombs, 1);
 }
 
 // The faint smiley leads to the credits: the mouse pointer resting on it (or the keyboard focus)
