@@ -31,6 +31,8 @@ public:
     ~GDPRMenuLayer() override;
     bool init() override;
     void onKeyReleased(KeyCode key, Event* event) override;
+    // The answers are in the dialog's own menu, so that a player without a mouse can give one.
+    [[nodiscard]] Menu* keyMenu() const override { return m_dialogMenu; }
 
     void calcAndDraw();
     void setMenu(GDPR_type phase);

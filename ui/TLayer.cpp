@@ -161,7 +161,8 @@ void TLayer::listenToMouse() {
 // button) is down, since the button then shows itself pressed, and none where the keyboard
 // focus already is.
 void TLayer::hoverAt(Vec2 point) {
-    MenuItem* item = m_menu && m_menu->isEnabled() && m_presses[0] == 0 ? m_menu->itemForTouch(point) : nullptr;
+    Menu* menu = keyMenu();
+    MenuItem* item = menu && menu->isEnabled() && m_presses[0] == 0 ? menu->itemForTouch(point) : nullptr;
     m_pointedAt = item;
     if (item && item == m_keyFocus.focused()) item = nullptr;
     m_hover.point(item, this, FocusRing::kHoverColour);
@@ -173,7 +174,8 @@ void TLayer::hoverAt(Vec2 point) {
 void TLayer::showTooltip() {
     MenuItem* item = m_pointedAt ? m_pointedAt.get() : m_keyFocus.focused();
     const auto* button = dynamic_cast<const TButton*>(item);
-    const bool pressable = button && button->isEnabled() && button->isVisibleInTree() && m_menu && m_menu->isEnabled();
+    const Menu* menu = keyMenu();
+    const bool pressable = button && button->isEnabled() && button->isVisibleInTree() && menu && menu->isEnabled();
     m_tooltip.show(pressable ? button : nullptr, pressable ? button->tooltip() : std::string(), this);
 }
 
@@ -238,7 +240,7 @@ void TLayer::update(float) {
 
 void TLayer::onKeyPressed(KeyCode key, Event* event) {
     const bool shift = Director::instance().getEventDispatcher().isKeyDown(KeyCode::KEY_SHIFT);
-    if (!m_keyFocus.handleKey(key, shift, m_menu, this)) return;
+    if (!m_keyFocus.handleKey(key, shift, keyMenu(), this)) return;
     if (event) event->stopPropagation();
     if (MenuItem* item = m_keyFocus.focused()) keepInView(item);
     showTooltip();

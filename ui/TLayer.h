@@ -68,6 +68,9 @@ public:
     // Tab, Shift+Tab, the arrows, Enter and Space move and press the focus over the screen's
     // menu (see KeyFocus); a key used so goes no further down.
     void onKeyPressed(KeyCode key, Event* event) override;
+    // The menu the keyboard focus and the pointer's hover ring move over: the screen's own,
+    // unless a screen keeps its buttons in a menu of its own.
+    [[nodiscard]] virtual Menu* keyMenu() const { return m_menu; }
     // The mouse wheel (or a touchpad's two-finger scroll) over this screen, in notches: positive
     // away from the player. Screens that scroll take it; others ignore it.
     virtual void onScroll(float notches) {}

@@ -7,6 +7,7 @@
 #include "platform/activity/DesktopActivity.h"
 #include "platform/activity/JavaCall.h"
 #include "platform/app/Director.h"
+#include "platform/events/KeyCode.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -75,6 +76,26 @@ TEST_F(GDPRMenuLayerTest, AFirstRunAnswersTheAgeOnTheSplashAndTheProgressIsWritt
     EXPECT_EQ(g_SplashMenu->m_readyButton->getOpacity(), 255);
     EXPECT_TRUE(FileUtils::instance().isFileExist(g_state->internalStatePath()));
     EXPECT_EQ(takeEffects().front(), "ping2_50.mp3");
+}
+
+// The whole game plays from the keyboard, its first question too: Tab brings the focus onto the
+// answers, an arrow moves it and Enter gives the answer. Before, the keys went to the screen's
+// empty menu and a player without a mouse could not get past the first start.
+TEST_F(GDPRMenuLayerTest, TheAgeIsAnsweredFromTheKeyboard) {
+    m_needsAge = true;
+    openSplash();
+    ASSERT_NE(g_GDPRLayer, nullptr);
+    headless().pressKey(KeyCode::KEY_TAB);
+    step();
+    EXPECT_EQ(g_GDPRLayer->m_keyFocus.focused(), g_GDPRLayer->m_leftButton) << "Tab starts at the first answer";
+    headless().pressKey(KeyCode::KEY_DOWN_ARROW);
+    step();
+    EXPECT_EQ(g_GDPRLayer->m_keyFocus.focused(), g_GDPRLayer->m_middleButton);
+    headless().pressKey(KeyCode::KEY_ENTER);
+    step();
+    EXPECT_EQ(m_ageBands, std::vector<int>{2});
+    EXPECT_EQ(g_GDPRLayer, nullptr);
+    EXPECT_TRUE(g_SplashMenu->m_readyButton->isEnabled());
 }
 
 TEST_F(GDPRMenuLayerTest, EachAgeButtonHandsOverItsBand) {
