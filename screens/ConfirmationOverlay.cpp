@@ -144,6 +144,7 @@ ConfirmationParts buildConfirmation(TLayer* layer, const std::string& questionKe
     Menu* menu = Menu::create();
     menu->setPosition(0.0f, 0.0f);
     layer->addChild(menu);
+    parts.menu = menu;
     parts.yes = addAnswerButton(layer, menu, "yes", LEFT_OF_CENTRE, answers.yes);
     parts.no = addAnswerButton(layer, menu, "no", RIGHT_OF_CENTRE, answers.no);
     parts.title = addQuestion(layer, questionKey);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+class Menu;
 class TButton;
 class TLabel;
 class TLayer;
@@ -18,6 +19,7 @@ struct ConfirmationParts {
     TLabel* title = nullptr;
     TLabel* note = nullptr;
     TButton* third = nullptr;
+    Menu* menu = nullptr;  // the answers' menu, which the keyboard focus moves over
 };
 
 struct ConfirmationAnswers {

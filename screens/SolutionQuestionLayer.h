@@ -21,6 +21,8 @@ public:
 
     bool init() override;
     void onKeyReleased(KeyCode key, Event* event) override;
+    // Tab and the arrows move over the answers, and Enter (a gamepad's A) gives one.
+    [[nodiscard]] Menu* keyMenu() const override { return m_parts.menu; }
     void answer(Answer answer);
 
     bool m_active = false;

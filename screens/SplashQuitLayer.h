@@ -16,6 +16,8 @@ public:
 
     bool init() override;
     void onKeyReleased(KeyCode key, Event* event) override;
+    // Tab and the arrows move over the answers, and Enter (a gamepad's A) gives one.
+    [[nodiscard]] Menu* keyMenu() const override { return m_parts.menu; }
     void yesCallback();
     void noCallback();
 

@@ -240,33 +240,52 @@ TEST_F(PlaySceneTest, PlayingTimeStandsStillWhileTheBoardIsCoveredOrAHintReplays
     }
 }
 
-// Y and N answer either confirmation from the keyboard, as the buttons do, and only once dark.
-TEST_F(PlaySceneTest, YAndNAnswerTheConfirmationsFromTheKeyboard) {
-    auto key = [this](KeyCode k) {
-        headless().keyPressed(k);
-        headless().keyReleased(k);
-        step();
+// Either confirmation is answered from the keyboard as its buttons answer it, and only once dark:
+// with Y and N, or (a player without a mouse, a gamepad whose A is Enter) with the focus keys:
+// Tab lands on an answer, the arrows move between them and Enter presses the one focused. Before,
+// the focus keys went to the confirmation's empty screen menu.
+TEST_F(PlaySceneTest, TheKeyboardAnswersTheConfirmations) {
+    struct Case {
+        const char* how;
+        std::vector<KeyCode> no;
+        std::vector<KeyCode> yesEarly;  // while the screen darkens
+        std::vector<KeyCode> yes;       // once dark
+    } cases[] = {
+        {"Y and N", {KeyCode::KEY_N}, {KeyCode::KEY_Y}, {KeyCode::KEY_Y}},
+        {"the focus and Enter", {KeyCode::KEY_TAB, KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_ENTER},
+         {KeyCode::KEY_TAB, KeyCode::KEY_ENTER}, {KeyCode::KEY_ENTER}},
     };
-    ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
-    ASSERT_NO_FATAL_FAILURE(playMoves(2));
-    key(KeyCode::KEY_R);
-    ASSERT_NE(g_restartLayer, nullptr) << "R opens the restart confirmation, as its button";
-    step(kDarkeningFrames);
-    key(KeyCode::KEY_N);
-    step(kDarkeningFrames);
-    EXPECT_EQ(menuNode(), nullptr);
-    EXPECT_EQ(live().m_historyPosition, 2) << "N keeps the moves";
-    ASSERT_TRUE(stepUntilMode(MODE_IDLE));
+    auto keys = [this](const std::vector<KeyCode>& codes) {
+        for (const KeyCode k : codes) {
+            headless().keyPressed(k);
+            headless().keyReleased(k);
+            step();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        relaunch();
+        ASSERT_NE(startPuzzle(kJoinDifficulty, kJoinLevel), nullptr);
+        ASSERT_NO_FATAL_FAILURE(playMoves(2));
+        keys({KeyCode::KEY_R});
+        ASSERT_NE(g_restartLayer, nullptr) << "R opens the restart confirmation, as its button";
+        step(kDarkeningFrames);
+        keys(c.no);
+        step(kDarkeningFrames);
+        EXPECT_EQ(menuNode(), nullptr);
+        EXPECT_EQ(live().m_historyPosition, 2) << "no keeps the moves";
+        ASSERT_TRUE(stepUntilMode(MODE_IDLE));
 
-    pressBack();
-    ASSERT_NE(g_quitLayer, nullptr);
-    key(KeyCode::KEY_Y);
-    EXPECT_EQ(g_state->m_inLevel, 1) << "Y during the darkening is not taken";
-    step(kDarkeningFrames);
-    key(KeyCode::KEY_Y);
-    EXPECT_EQ(g_state->m_inLevel, 0) << "Y leaves the puzzle";
-    step(30);
-    EXPECT_EQ(g_playScene, nullptr);
+        pressBack();
+        ASSERT_NE(g_quitLayer, nullptr);
+        keys(c.yesEarly);
+        EXPECT_EQ(g_state->m_inLevel, 1) << "an answer during the darkening is not taken";
+        step(kDarkeningFrames);
+        keys(c.yes);
+        EXPECT_EQ(g_state->m_inLevel, 0) << "yes leaves the puzzle";
+        step(30);
+        EXPECT_EQ(g_playScene, nullptr);
+    }
 }
 
 // Turning the device rebuilds the buttons, the board and the sprites at the new size; the
