@@ -36,14 +36,13 @@ test: build web
 SAN_BUILD  ?= build-asan
 SAN_TYPE   ?= RelWithDebInfo
 SAN_LABELS ?=
-# SAN_TARGETS, when set, builds only those targets (the programs of the tests SAN_LABELS picks)
-# instead of the whole tree.
-SAN_TARGETS ?=
+# With SAN_LABELS set only the programs of the tests it picks are built (tools/test-programs.sh),
+# not the whole tree.
 sanitize:
 	@$(MAKE) --no-print-directory BUILD=$(SAN_BUILD) TYPE=$(SAN_TYPE) \
-	  CMAKE_ARGS="-DTACKLO_SANITIZE=ON -DTACKLO_BENCH=OFF $(CMAKE_ARGS)" \
-	  $(if $(SAN_TARGETS),configure,build)
-	@$(if $(SAN_TARGETS),cmake --build $(SAN_BUILD) -j$(JOBS) --target $(SAN_TARGETS),true)
+	  CMAKE_ARGS="-DTACKLO_SANITIZE=ON -DTACKLO_BENCH=OFF $(CMAKE_ARGS)" configure
+	@cmake --build $(SAN_BUILD) -j$(JOBS) \
+	  $(if $(SAN_LABELS),--target $$(tools/test-programs.sh $(SAN_BUILD) '$(SAN_LABELS)'))
 	@ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS) $(if $(SAN_LABELS),-L '$(SAN_LABELS)')
 
 install: build
