@@ -7,12 +7,15 @@
 #include "platform/actions/CompositeActions.h"
 #include "platform/actions/InstantActions.h"
 #include "platform/scene/Menu.h"
+#include "ui/ReadableText.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 #include "ui/TLayer.h"
 #include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -37,6 +40,8 @@ constexpr float kLandscapeNoteToQuestion = 1.0f;
 constexpr float kLandscapeNoteWidthShare = 0.6f;
 constexpr float kNoteGap = 0.5f;
 constexpr float kThirdBelow = 1.25f;
+// Screen points kept under the lowest answer.
+constexpr float kBottomGap = 4.0f;
 constexpr std::uint8_t kDarkerOpacity = 235;
 constexpr int kFromRight = 1;
 constexpr int kOutRight = 5;
@@ -122,7 +127,8 @@ TLabel* addNote(TLayer* layer, const std::string& key, TLabel* question, const T
 
 TLabel* addQuestion(TLayer* layer, const std::string& key) {
     const float h = g_system->renderHeight();
-    TLabel* title = TLabel::createWithTTF(g_text->findString(key), kQuestionFont, kQuestionShare * h);
+    TLabel* title =
+        TLabel::createWithTTF(g_text->findString(key), kQuestionFont, ReadableText::atLeastReadable(kQuestionShare * h));
     if (!title) return nullptr;
     // On one line across the screen at most: a longer question (Russian) is drawn smaller.
     const float lineHeight = title->getContentSize().height;
@@ -134,6 +140,21 @@ TLabel* addQuestion(TLayer* layer, const std::string& key) {
     title->setGlobalZOrder(kFrontZ);
     layer->addChild(title);
     return title;
+}
+
+// On a low screen the answers, hung under the middle, would reach past the bottom edge: the
+// whole question then moves up until the lowest answer stands on the screen.
+void liftOntoScreen(const ConfirmationParts& parts) {
+    float lowest = g_system->originY() + kBottomGap;
+    for (const TButton* button : {parts.yes, parts.no, parts.third}) {
+        if (!button) continue;
+        lowest = std::min(lowest, button->getPositionY() - 0.5f * button->getScaleY() * button->getContentSize().height);
+    }
+    const float lift = g_system->originY() + kBottomGap - lowest;
+    if (lift <= 0.0f) return;
+    for (Node* node : std::initializer_list<Node*>{parts.yes, parts.no, parts.third, parts.title, parts.note}) {
+        if (node) node->setPositionY(node->getPositionY() + lift);
+    }
 }
 
 }  // namespace
@@ -150,6 +171,7 @@ ConfirmationParts buildConfirmation(TLayer* layer, const std::string& questionKe
     parts.title = addQuestion(layer, questionKey);
     if (!answers.noteKey.empty() && parts.title) parts.note = addNote(layer, answers.noteKey, parts.title, parts.yes);
     if (!answers.thirdKey.empty()) parts.third = addThirdButton(menu, answers.thirdKey, answers.third, parts.yes);
+    liftOntoScreen(parts);
     for (TButton* button : {parts.yes, parts.no, parts.third}) {
         if (button) button->bounceIn(kFromRight, 0.0f);
     }
