@@ -246,10 +246,15 @@ void Level::layOutLandscape() {
         m_cellSize = height / (rows + 2.0f);
         m_boardTop = middleY + 0.5f * m_cellSize * rows;
         break;
-    case LEVEL_DEMO:
+    case LEVEL_DEMO: {
+        // Within the room left of the button column too: on a wide, low window the height
+        // alone would make the board reach under the buttons.
         m_cellSize = m_demoBoardPosInfo.size / (rows + 2.0f);
+        const float room = 2.0f * (m_demoBoardPosInfo.x - g_system->originX());
+        if (room > 0.0f) m_cellSize = std::min(m_cellSize, room / (static_cast<float>(m_columns) + 1.0f));
         m_boardTop = m_demoBoardPosInfo.y + 0.5f * m_cellSize * rows;
         break;
+    }
     case LEVEL_NORMAL:
     case LEVEL_SOLUTION:
         m_cellSize = height / (rows + 2.0f);
@@ -274,7 +279,10 @@ void Level::layOutPortrait() {
         m_boardTop = middleY - 0.5f * g_system->bannerHeight() + 0.5f * m_cellSize * rows;
         break;
     case LEVEL_DEMO:
-        m_cellSize = tall ? m_demoBoardPosInfo.size / (rows + 2.0f) : byWidth;
+        // Any board within both the width and the room between the logo and the buttons: a
+        // narrow window would cut a tall board at its sides, a squarish one run a wide board
+        // into the logo.
+        m_cellSize = std::min(m_demoBoardPosInfo.size / (rows + 2.0f), byWidth);
         m_boardTop = m_demoBoardPosInfo.y + 0.5f * m_cellSize * rows;
         break;
     case LEVEL_NORMAL: {

@@ -38,6 +38,8 @@ constexpr std::uint8_t kLockedOpacity = 128;
 const Color4B kTitleColour{255, 168, 0, 255};
 // The least room kept above the title.
 constexpr float kTitleTopGap = 10.0f;
+// The title keeps this share of the width free at each side.
+constexpr float kTitleSideGap = 0.03f;
 
 void clickSound() {
     g_system->playSFX(kClick, 0, 1.0f, false);
@@ -87,10 +89,12 @@ void DiffMenu::render() {
 
 void DiffMenu::addTitle() {
     const float h = g_system->renderHeight();
-    Label* title = Label::createWithTTF(g_text->findString("choose_diff"), "Voruvu.riv", 0.03f * h);
+    Label* title = Label::createWithTTF(g_text->findString("choose_diff"), "Voruvu.riv",
+                                        ReadableText::atLeastReadable(0.03f * h));
     if (!title) return;
     title->setName("title");
     title->setTextColor(kTitleColour);
+    ReadableText::fitWidth(title, (1.0f - 2.0f * kTitleSideGap) * g_system->renderWidth());
     ReadableText::addRim(title);
     title->setAnchorPoint({0.5f, 1.0f});
     title->setPosition(g_system->originX() + g_system->renderWidth() / 2.0f, h - kTitleTopGap);

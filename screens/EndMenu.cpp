@@ -47,7 +47,15 @@ constexpr float kStatisticsMargin = 0.01f;
 constexpr float kMedalGap = 0.05f;
 constexpr const char* kQuestionNode = "solutionQuestion";
 constexpr int kQuestionZ = 100;
+// The most of the height a line of the message and of the figures may take in landscape.
+constexpr float kMostTextShare = 0.07f;
+constexpr float kMostStatShare = 0.05f;
+// The completion line keeps this share of the width free at each side.
+constexpr float kLineMargin = 0.02f;
 const Color4B kFigureColour{44, 250, 240, 255};
+// The padlock on a locked replay: this share of the button's height, this far off its end.
+constexpr float kPadlockShare = 0.9f;
+constexpr float kPadlockGap = 0.1f;
 
 enum Phase : int {
     kStart = 0,
@@ -178,8 +186,10 @@ void EndMenu::render(bool first) {
     const float w = g_system->renderWidth();
     const float h = g_system->renderHeight();
     const bool landscape = g_system->isLandscape();
-    const float textSize = landscape ? 0.03f * w : 0.025f * h;
-    const float statSize = 0.02f * (landscape ? w : h);
+    // Sized by the long side, but held to the height on a wide, low screen, where the figures
+    // would otherwise run into one another between the column's slots.
+    const float textSize = landscape ? std::min(0.03f * w, kMostTextShare * h) : 0.025f * h;
+    const float statSize = landscape ? std::min(0.02f * w, kMostStatShare * h) : 0.02f * h;
     const float columnX = landscape ? 0.65f * w : g_system->originX() + w / 2.0f;
     oneTileBackground(g_state->giveBackdropName());
     addButtonColumn(columnX, first);
@@ -344,6 +354,32 @@ Node* EndMenu::statLine(const std::vector<std::pair<std::string, bool>>& parts, 
     return line;
 }
 
+EndMenu::StatisticsSpan EndMenu::measureStatistics(float size, float columnX) const {
+    const std::string credits = std::to_string(g_state->m_credits);
+    const std::string hints = std::to_string(g_state->m_hints);
+    const std::string bombs = std::to_string(g_state->numBombs());
+    const std::string creditsWord = g_text->findString("ASCII_CREDITS") + " ";
+    const std::string& hintsWord = g_text->findString("hints");
+    const std::string& bombsWord = g_text->findString("bombs");
+    const auto width = [size](const std::vector<std::pair<std::string, bool>>& parts) {
+        return statLine(parts, size)->getContentSize().width;
+    };
+    StatisticsSpan span;
+    const float whole = width({{creditsWord + credits + " " + hintsWord + hints + "   " + bombsWord + bombs, false}});
+    span.hintsWidth = width({{" " + hintsWord + hints + "   " + bombsWord + bombs, false}});
+    span.split = columnX + 0.5f * whole - span.hintsWidth;
+    span.lineHeight = statLine({{g_text->findString("moves"), false}}, size)->getContentSize().height;
+    // The right-aligned column left of the split, and the hints line right of it, each a gap away.
+    const float leftWidth = std::max({width({{g_text->findString("moves"), false}, {std::to_string(m_result.moves), true}}),
+                                      width({{g_text->findString("target"), false}, {std::to_string(m_result.targetMoves), true}}),
+                                      width({{creditsWord, false}, {credits, true}})});
+    const float rightWidth = width({{hintsWord, false}, {hints, true}, {"   " + bombsWord, false}, {bombs, true}});
+    const float leftEdge = span.split - 0.4f * span.lineHeight - leftWidth;
+    const float rightEdge = span.split + 0.4f * span.lineHeight + rightWidth;
+    span.width = 2.0f * std::max(columnX - leftEdge, rightEdge - columnX);
+    return span;
+}
+
 void EndMenu::addStatistics(float columnX, float textSize, float statSize) {
     if (m_medal != 0) {
         m_message = TLabel::createWithTTF(medalMessage(m_medal, m_perfect), kFont, textSize);
@@ -358,27 +394,24 @@ void EndMenu::addStatistics(float columnX, float textSize, float statSize) {
             fadeInFromZero(m_message, kLabelFade);
         }
     }
-    const std::string credits = std::to_string(g_state->m_credits);
-    const std::string hints = std::to_string(g_state->m_hints);
-    const std::string bombs = std::to_string(g_state->numBombs());
     // The figures are centred as one line would be: the hints part starts at the split point.
-    const std::string creditsWord = g_text->findString("ASCII_CREDITS") + " ";
+    const StatisticsSpan first = measureStatistics(statSize, columnX);
+    // The words of a longer language, or a narrow screen, get the figures drawn smaller rather
+    // than run into the medal or off the edges.
+    if (const float room = statisticsRoom(columnX); first.width > room && first.width > 0.0f) {
+        statSize *= room / first.width;
+    }
+    const StatisticsSpan span = measureStatistics(statSize, columnX);
     const std::string& hintsWord = g_text->findString("hints");
     const std::string& bombsWord = g_text->findString("bombs");
-    const std::string whole = creditsWord + credits + " " + hintsWord + hints + "   " + bombsWord + bombs;
-    float w1 = statLine({{whole, false}}, statSize)->getContentSize().width;
-    // The words of a longer language are drawn smaller rather than run into the medal.
-    if (const float room = statisticsRoom(columnX); w1 > room && w1 > 0.0f) {
-        statSize *= room / w1;
-        w1 = statLine({{whole, false}}, statSize)->getContentSize().width;
-    }
-    const float w2 =
-        statLine({{" " + hintsWord + hints + "   " + bombsWord + bombs, false}}, statSize)->getContentSize().width;
-    const float split = columnX + 0.5f * w1 - w2;
+    const std::string hints = std::to_string(g_state->m_hints);
+    const std::string bombs = std::to_string(g_state->numBombs());
+    const float w2 = span.hintsWidth;
+    const float split = span.split;
     const float y1 = m_slotY[0];
     const float g = (m_slotY[2] - y1) / 3.0f;
     m_movesLabel = statLine({{g_text->findString("moves"), false}, {std::to_string(m_result.moves), true}}, statSize);
-    const float lineHeight = m_movesLabel->getContentSize().height;
+    const float lineHeight = span.lineHeight;
     const float right = split - 0.4f * lineHeight;
     const float left = split + 0.4f * lineHeight;
     auto place = [this](Node* node, const char* name, Vec2 anchor, Vec2 at) {
@@ -424,10 +457,17 @@ void EndMenu::addCompletionLine(float columnX, float textSize) {
                       {"n", std::to_string(g_state->giveTotalCompletedOfDifficulty(d))}});
     Label* line = Label::createWithTTF(text, kFont, textSize);
     if (!line) return;
+    // A narrow screen draws the line smaller rather than cut it at both edges.
+    const float w = g_system->renderWidth();
+    const float room = 2.0f * std::min(columnX - g_system->originX(), g_system->originX() + w - columnX) -
+                       2.0f * kLineMargin * w;
+    ReadableText::fitWidth(line, room);
     ReadableText::addRim(line);
     line->setName("completed");
     line->setAnchorPoint({0.5f, 1.0f});
-    line->setPosition(columnX, m_slotY[kSlots - 1]);
+    // Under the last slot, but never below the screen's bottom edge.
+    const float lowest = g_system->originY() + line->getContentSize().height + kLineMargin * g_system->renderHeight();
+    line->setPosition(columnX, std::max(m_slotY[kSlots - 1], lowest));
     addChild(line);
     fadeInFromZero(line, kLabelFade);
 }
@@ -452,9 +492,15 @@ void EndMenu::addPadlockToReplayButton() {
     m_padlock = TSprite::create("padlock");
     if (!m_padlock) return;
     m_padlock->setName("padlock");
+    // Beside the button's left end, as the difficulty menu shows its locks: on the corner it hung
+    // over the figures above the button.
     const Size size = m_replayButton->getContentSize();
-    m_padlock->setAnchorPoint({0.5f, 0.5f});
-    m_padlock->setPosition(size.width, size.height);
+    const Size lock = m_padlock->getContentSize();
+    if (lock.height <= 0.0f) return;
+    const float scale = kPadlockShare * size.height / lock.height;
+    m_padlock->setScale(scale);
+    m_padlock->setAnchorPoint({1.0f, 0.5f});
+    m_padlock->setPosition(-kPadlockGap * size.height, 0.5f * size.height);
     m_replayButton->addChild(m_padlock);
 }
 

@@ -121,6 +121,14 @@ private:
     [[nodiscard]] float columnShare(float usual, float most) const;
     void addMedal();
     void addStatistics(float columnX, float textSize, float statSize);
+    // Where the figures' two columns meet and how wide they stand, centred on the column's x.
+    struct StatisticsSpan {
+        float split = 0.0f;
+        float hintsWidth = 0.0f;
+        float lineHeight = 0.0f;
+        float width = 0.0f;
+    };
+    [[nodiscard]] StatisticsSpan measureStatistics(float size, float columnX) const;
     // How wide the line of credits, hints and bombs may be, centred on the column.
     [[nodiscard]] float statisticsRoom(float columnX) const;
     void addCompletionLine(float columnX, float textSize);

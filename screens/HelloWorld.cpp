@@ -44,13 +44,21 @@ constexpr int kCups = 6;
 constexpr float kTransition = 0.25f;
 constexpr float kWakeDelay = 0.25f;
 constexpr float kLandscapeLogoShare = 0.38f;
-// Screen points kept free between the logo and the button column.
+// Screen points kept free between the logo and the button column, and above the maker's logo.
 constexpr float kLogoColumnGap = 4.0f;
+constexpr float kLogoGap = 4.0f;
 // The landscape column: five slots over half the height, more when the buttons are tall.
 constexpr float kColumnShare = 0.5f;
 constexpr float kMaxColumnShare = 0.8f;
 constexpr float kColumnRoom = 1.35f;
 constexpr float kColumnSlots = 5.0f;
+// The trophy row: each cup drawn at this share of a button's height, a little more than its
+// width apart, with this gap (in button heights) either side of the cups, and kept this share
+// of the width off the screen's edges.
+constexpr float kCupShare = 0.8f;
+constexpr float kCupPitch = 1.08f;
+constexpr float kStripGap = 0.15f;
+constexpr float kStripMargin = 0.02f;
 const Color3B kDullCup{119, 90, 8};
 const Color3B kHelpTint{106, 147, 182};
 
@@ -147,7 +155,7 @@ void HelloWorld::addSmiley() {
 
 void HelloWorld::addVersionLabel() {
     const std::string text = std::string("v") + kGameVersion + " ";
-    s_copyrightQVR = Label::createWithTTF(text, kFont, 0.02f * g_system->renderHeight());
+    s_copyrightQVR = Label::createWithTTF(text, kFont, ReadableText::atLeastReadable(0.02f * g_system->renderHeight()));
     if (!s_copyrightQVR) return;
     s_copyrightQVR->setName("version");
     ReadableText::addRim(s_copyrightQVR);
@@ -227,7 +235,12 @@ void HelloWorld::layOutPortrait() {
     if (!m_playButton) return;
     const Size size = m_playButton->getContentSize();
     const float cx = g_system->originX() + g_system->renderWidth() / 2.0f;
-    const float seam = 0.12f * g_system->renderHeight();
+    // On a squarish screen the lower row, sized by the width, would reach down over the maker's
+    // logo in the corner: the block then stands on the logo's top.
+    const float rowHeight = m_playButton->getScaleY() * size.height;
+    const float logoTop = m_logo ? m_logo->getPositionY() + m_logo->getScaleY() * m_logo->getContentSize().height : 0.0f;
+    const float seam =
+        std::max(0.12f * g_system->renderHeight(), logoTop + kLogoGap + rowHeight + 0.05f * size.height);
     struct Place {
         const char* key;
         Vec2 anchor;
@@ -280,61 +293,92 @@ void HelloWorld::makeTropies() {
         m_helpIcon = nullptr;
     }
     if (!m_playButton) return;
-    float lit = static_cast<float>(g_state->achievementPercent()) / 16.666666f;
-    if (lit < 1.0f && g_state->foundAchievements() != 0) lit = 1.0f;
     const float shownHeight = m_playButton->getScaleY() * m_playButton->getContentSize().height;
-    const float c = 0.25f * shownHeight;
     float y = 0.0f;
-    float x1 = 0.0f;
+    float centre = 0.0f;
+    float room = 0.0f;
+    const float x0 = g_system->originX();
+    const float w = g_system->renderWidth();
     if (m_landscape && m_spacerButton) {
         y = m_spacerButton->getPositionY();
-        x1 = m_playButton->getPositionX() + 3.0f * c;
+        centre = m_playButton->getPositionX();
+        room = 2.0f * (x0 + w - centre) - 2.0f * kStripMargin * w;
     } else {
         y = m_playButton->getPositionY() + 2.0f * shownHeight;
-        x1 = g_system->originX() + g_system->renderWidth() / 2.0f + 3.0f * c;
+        centre = x0 + w / 2.0f;
+        room = (1.0f - 2.0f * kStripMargin) * w;
     }
-    int dull = kCups - static_cast<int>(lit);
-    float firstCupWidth = 0.0f;
-    for (int i = 0; i < kCups; ++i) {
-        TSprite* cup = TSprite::create("cup");
-        if (!cup) continue;
-        const Size size = cup->getContentSize();
-        cup->setAnchorPoint({0.5f, 0.5f});
-        cup->setPosition(x1 - static_cast<float>(i) * c, y);
-        cup->setScale(0.8f * shownHeight / size.width);
-        if (dull > 0) {
-            cup->setColor(kDullCup);
-            --dull;
-        }
-        if (i == 0) {
-            m_trophyTop = y + 0.5f * size.height;
-            m_trophyBottom = y - 0.5f * size.height;
-            firstCupWidth = cup->getScaleX() * size.width;
-        }
-        m_trophyNode->addChild(cup);
-    }
-    const std::string count = std::to_string(g_state->foundAchievements()) + " \\ " + std::to_string(kTrophyCount);
-    Label* label = Label::createWithTTF(count, kFont, 0.02f * g_system->renderHeight());
-    float labelWidth = 0.0f;
+    Label* label = Label::createWithTTF(trophyCount(), kFont, ReadableText::atLeastReadable(0.02f * g_system->renderHeight()));
     if (label) {
         label->setName("trophyCount");
         ReadableText::addRim(label);
         label->setAlignment(Label::HAlign::CENTER);
         label->setAnchorPoint({1.0f, 0.5f});
-        label->setPosition(x1 - 7.0f * c, y);
         m_trophyNode->addChild(label);
-        labelWidth = label->getContentSize().width;
     }
-    m_trophyLeft = (x1 - 6.0f * c) - labelWidth - 0.5f * firstCupWidth;
     m_helpIcon = TButton::create("question", "", false, 0.0f, false, false);
+    layOutStrip(addCups(y), label, centre, y, room, shownHeight);
+}
+
+std::string HelloWorld::trophyCount() {
+    return std::to_string(g_state->foundAchievements()) + " \\ " + std::to_string(kTrophyCount);
+}
+
+std::vector<TSprite*> HelloWorld::addCups(float y) {
+    float lit = static_cast<float>(g_state->achievementPercent()) / 16.666666f;
+    if (lit < 1.0f && g_state->foundAchievements() != 0) lit = 1.0f;
+    int dull = kCups - static_cast<int>(lit);
+    std::vector<TSprite*> cups;
+    for (int i = 0; i < kCups; ++i) {
+        TSprite* cup = TSprite::create("cup");
+        if (!cup) continue;
+        cup->setAnchorPoint({0.5f, 0.5f});
+        cup->setPositionY(y);
+        // Placed right to left, so that the dull ones are the rightmost.
+        if (dull > 0) {
+            cup->setColor(kDullCup);
+            --dull;
+        }
+        if (cups.empty()) {
+            m_trophyTop = y + 0.5f * cup->getContentSize().height;
+            m_trophyBottom = y - 0.5f * cup->getContentSize().height;
+        }
+        m_trophyNode->addChild(cup);
+        cups.push_back(cup);
+    }
+    return cups;
+}
+
+// The count, six cups side by side and the help icon, in one row centred on `centre`: each cup
+// gets room of its own (cups drawn closer than their width run together into one blob), and a
+// row wider than `room` has its cups and icon drawn smaller; the count keeps its font size.
+void HelloWorld::layOutStrip(const std::vector<TSprite*>& cups, Label* label, float centre, float y, float room,
+                             float shownHeight) {
+    const float labelWidth = label ? label->getContentSize().width : 0.0f;
+    const float cupsSpan = (static_cast<float>(kCups - 1) * kCupPitch + 1.0f) * kCupShare;
+    // The row but the count, in button heights: the cups, a gap either side and the icon.
+    const float rest = cupsSpan + 2.0f * kStripGap + 1.0f;
+    const float unit = std::min(shownHeight, std::max(0.0f, room - labelWidth) / rest);
+    const float cupWidth = kCupShare * unit;
+    const float gap = kStripGap * unit;
+    const float left = centre - 0.5f * (labelWidth + rest * unit);
+    if (label) label->setPosition(left + labelWidth, y);
+    m_trophyLeft = left;
+    const float cupsLeft = left + labelWidth + gap;
+    for (std::size_t i = 0; i < cups.size(); ++i) {
+        const float fromLeft = static_cast<float>(kCups - 1 - static_cast<int>(i));
+        cups[i]->setScale(cupWidth / cups[i]->getContentSize().width);
+        cups[i]->setPositionX(cupsLeft + 0.5f * cupWidth + fromLeft * kCupPitch * cupWidth);
+    }
+    const float cupsRight = cupsLeft + cupsSpan * unit;
     if (!m_helpIcon) {
-        m_trophyRight = x1 + 4.0f * c;
+        m_trophyRight = cupsRight;
         return;
     }
     m_helpIcon->setName("question");
-    m_helpIcon->setScale(shownHeight / m_helpIcon->getContentSize().width);
+    m_helpIcon->setScale(unit / m_helpIcon->getContentSize().width);
     m_helpIcon->setAnchorPoint({0.5f, 0.5f});
-    m_helpIcon->setPosition(x1 + 4.0f * c, y);
+    m_helpIcon->setPosition(cupsRight + gap + 0.5f * unit, y);
     m_helpIcon->setColor(kHelpTint);
     m_helpIcon->setCallback([this](Ref* sender) { trophyHelpCallback(sender); });
     m_menu->addChild(m_helpIcon);

@@ -7,6 +7,9 @@
 
 #include "ui/TLayer.h"
 
+#include <string>
+#include <vector>
+
 class Label;
 class Level;
 class Node;
@@ -76,6 +79,10 @@ private:
     void layOutPortrait();
     [[nodiscard]] float landscapeColumnShare() const;
     void placeDemoArea();
+    [[nodiscard]] static std::string trophyCount();
+    [[nodiscard]] std::vector<TSprite*> addCups(float y);
+    void layOutStrip(const std::vector<TSprite*>& cups, Label* label, float centre, float y, float room,
+                     float shownHeight);
     void addVersionLabel();
     void addSmiley();
     void deleteDemo();

@@ -38,6 +38,8 @@ constexpr float kTransition = 0.25f;
 constexpr float kRowStep = 1.4f;        // row pitch, in icon units
 constexpr float kFirstRow = 1.2f;       // first row below the top edge, in icon units
 constexpr float kJourneyTail = 0.9f;    // room after the last row, in icon units
+constexpr float kNumberReach = 0.7f;    // from a row's centre to above its icons' numbers, in icon units
+constexpr float kBandLines = 2.0f;      // the header's band, in header heights
 // Rows that must fit whole above the bottom edge's fade (an icon high) and clear of the back
 // button, whatever the screen's shape: sized by the width alone, a square or squarish window
 // showed a single row. The lowest of them stands this high, in icon units.
@@ -143,7 +145,7 @@ void PickerMenu::addHeader() {
     const float w = g_system->renderWidth();
     const float h = g_system->renderHeight();
     const float x0 = g_system->originX();
-    m_header = TLabel::createWithTTF(buildHeaderText(), kFont, 0.03f * h);
+    m_header = TLabel::createWithTTF(buildHeaderText(), kFont, ReadableText::atLeastReadable(0.03f * h));
     if (!m_header) return;
     m_header->setName("header");
     const float labelHeight = m_header->getContentSize().height;
@@ -160,7 +162,7 @@ void PickerMenu::addHeader() {
         const Size size = band->getContentSize();
         band->setAnchorPoint({0.0f, 1.0f});
         band->setPosition(x0, h);
-        band->setScale(1.1f * w / size.width, 2.0f * labelHeight / size.height);
+        band->setScale(1.1f * w / size.width, kBandLines * labelHeight / size.height);
         band->setOpacity(200);
         band->setGlobalZOrder(1);
         addChild(band);
@@ -178,10 +180,13 @@ void PickerMenu::buildJourney() {
     const float byHeight = h / (kFirstRow + (kRowsInView - 1.0f) * kRowStep + kLowestRowLift);
     m_unit = std::min(w * (m_landscape ? 0.125f : 0.3f), byHeight);
     m_column = 0;
-    m_rowY = h - kFirstRow * m_unit;
+    // The first row's numbers stand clear under the header's band, also where the icons are
+    // small for the height (a narrow screen); the journey grows by what that moves it down.
+    const float band = m_header ? kBandLines * m_header->getContentSize().height : 0.0f;
+    m_rowY = std::min(h - kFirstRow * m_unit, h - band - kNumberReach * m_unit);
     m_currentRow = 0;
     m_row = 0;
-    float length = 0.0f;
+    float length = h - kFirstRow * m_unit - m_rowY;
     for (int i = 1; i <= bonusIcons; ++i) {
         doButton(true, i);
         // Bonus rows hold two, in landscape too.

@@ -26,6 +26,9 @@ constexpr const char* kClick = "ping2_50.mp3";
 constexpr const char* kFont = "Voruvu.riv";
 constexpr const char* kButtonFrame = "menu-button-big";
 constexpr float kSlideSeconds = 0.25f;
+// The title's most font size as a share of the width, and the room it keeps under the top edge.
+constexpr float kTitleWidthShare = 0.07f;
+constexpr float kTitleEdgeGap = 4.0f;
 
 const Color4B kTitleColour{243, 213, 63, 255};
 const Color4B kTitleOutline{0, 0, 100, 150};
@@ -66,13 +69,16 @@ void RateMenu::render() {
     addBackButton();
     if (m_backButton) m_backButton->setCallback([this](Ref* sender) { menuCloseCallback(sender); });
 
-    if (TLabel* title = TLabel::createWithTTF(g_text->findString("rate"), kFont, 0.03f * h)) {
+    // Sized by the height, but on a narrow screen also by the width, or its many lines would
+    // stand taller than the room above the smile.
+    const float titleSize = std::min(0.03f * h, kTitleWidthShare * w);
+    if (TLabel* title = TLabel::createWithTTF(g_text->findString("rate"), kFont, titleSize)) {
         title->setDimensions(0.9f * w, 0.0f);
         title->setAlignment(Label::HAlign::CENTER);
         title->setTextColor(kTitleColour);
         title->enableOutline(kTitleOutline, static_cast<int>(std::trunc(0.1f * title->getContentSize().height)));
         title->setAnchorPoint({0.5f, 0.5f});
-        title->setPosition(x, h - u);
+        title->setPosition(x, std::min(h - u, h - 0.5f * title->getContentSize().height - kTitleEdgeGap));
         addChild(title);
     }
 

@@ -31,6 +31,11 @@ constexpr const char* kClick = "ping2_50.mp3";
 constexpr const char* kFont = "Voruvu.riv";
 constexpr const char* kButtonFrame = "menu-button-big";
 constexpr float kNoteWidthShare = 0.95f;
+// The rows of the screen, as a share of its height.
+constexpr float kRowShare = 1.0f / 6.0f;
+// A note stands this share of its button's height above it, less on a low screen where the gap
+// to the button above is only just its height.
+constexpr float kNoteLift = 0.05f;
 // The scheduler key of the per-frame drain of queued credit grants.
 constexpr const char* kBoostKey = "eng_creditboost";
 
@@ -133,7 +138,7 @@ void ShopMenu::render() {
     const float w = g_system->renderWidth();
     const float h = g_system->renderHeight();
     const float x0 = g_system->originX();
-    const float a = h / 6.0f;
+    const float a = kRowShare * h;
     const float b = 1.1f * h;
 
     oneTileBackground(g_state->giveBackdropName());
@@ -231,7 +236,8 @@ TButton* ShopMenu::addShopButton(const char* caption, float y, void (ShopMenu::*
 // The small note just above a button: its price, or what the video gives.
 TLabel* ShopMenu::addNote(const char* key, const TButton* button) {
     if (!button) return nullptr;
-    TLabel* note = TLabel::createWithTTF(g_text->findString(key), kFont, 0.02f * g_system->renderHeight());
+    TLabel* note = TLabel::createWithTTF(g_text->findString(key), kFont,
+                                        ReadableText::atLeastReadable(0.02f * g_system->renderHeight()));
     if (!note) return nullptr;
     ReadableText::addRim(note);
     // One line between two buttons, across the screen at most: a longer note (as Russian ones
@@ -240,8 +246,10 @@ TLabel* ShopMenu::addNote(const char* key, const TButton* button) {
     note->setOverflow(Label::Overflow::SHRINK);
     note->setAlignment(Label::HAlign::CENTER, Label::VAlign::CENTER);
     note->setAnchorPoint({0.5f, 0.0f});
-    note->setPosition(button->getPositionX(),
-                      button->getPositionY() + 0.55f * button->getContentSize().height * button->getScaleY());
+    const float shown = button->getContentSize().height * button->getScaleY();
+    const float gap = kRowShare * g_system->renderHeight() - shown - note->getContentSize().height;
+    const float lift = std::min(kNoteLift * shown, std::max(0.0f, 0.5f * gap));
+    note->setPosition(button->getPositionX(), button->getPositionY() + 0.5f * shown + lift);
     addChild(note);
     return note;
 }

@@ -18,6 +18,7 @@
 #include "screens/PickerMenu.h"
 #include "screens/SplashQuitLayer.h"
 #include "services/WebAddresses.h"
+#include "ui/FittedArt.h"
 #include "ui/TButton.h"
 #include "ui/SaveNotice.h"
 #include "ui/TSprite.h"
@@ -32,11 +33,15 @@ namespace {
 constexpr const char* kClick = "ping2_50.mp3";
 constexpr const char* kButtonFrame = "menu-button-big";
 constexpr const char* kCopyright = "\u00a9 2026 Quorvel";
-constexpr float kButtonShareLandscape = 0.2f;
-constexpr float kButtonSharePortrait = 0.4f;
 constexpr float kReadyHeight = 0.2f;
 constexpr float kLinkSize = 0.048f;
 constexpr float kLinkMargin = 5.0f;
+// The copyright line's band under the picture, in link font sizes, and its most share of the
+// height on a very low window.
+constexpr float kFooterLines = 2.4f;
+constexpr float kMostFooter = 0.15f;
+// The other orientation's picture is taken only when it shows this much more of itself.
+constexpr float kBetterFit = 0.05f;
 constexpr std::uint8_t kDimmed = 128;
 constexpr float kTransition = 0.25f;
 // Above the splash's menu, so that the dialog covers the ready button.
@@ -52,6 +57,12 @@ void clickSound() {
 
 float linkFontSize() {
     return kLinkSize * std::min(g_system->renderWidth(), g_system->renderHeight());
+}
+
+// A frame's size as a sprite shows it; none when the frame is not loaded.
+Size frameSize(const char* frame) {
+    const TSprite* probe = TSprite::create(frame);
+    return probe ? probe->getContentSize() : Size{};
 }
 
 }  // namespace
@@ -87,23 +98,32 @@ void SplashMenu::render() {
     m_landscape = g_system->isLandscape();
 }
 
+// The picture that fills more of the room above the copyright line, drawn at its own proportions:
+// on a square or a very narrow or wide window the other orientation's picture may fit better.
+// Below it, the copyright line and the privacy link stand clear of the art.
 void SplashMenu::addPicture() {
-    TSprite* picture = TSprite::create(g_system->isLandscape() ? "splash-landscape" : "splash");
-    if (!picture) return;
+    const float x0 = g_system->originX();
+    const float y0 = g_system->originY();
     const float w = g_system->renderWidth();
     const float h = g_system->renderHeight();
-    const Size size = picture->getContentSize();
-    picture->setScale(w / size.width, h / size.height);
-    picture->setAnchorPoint({0.5f, 0.5f});
-    picture->setPosition(w / 2.0f, h / 2.0f);
-    addChild(picture);
+    const float footer = std::min(kFooterLines * linkFontSize(), kMostFooter * h);
+    const Rect area{x0, y0 + footer, w, h - footer};
+    const auto shownArea = [&area](const char* frame) {
+        const Size size = frameSize(frame);
+        const float scale = FittedArt::fitScale(size, area);
+        return scale * scale * size.width * size.height;
+    };
+    const bool landscape = g_system->isLandscape();
+    const char* own = landscape ? "splash-landscape" : "splash";
+    const char* other = landscape ? "splash" : "splash-landscape";
+    const char* chosen = shownArea(other) > (1.0f + kBetterFit) * shownArea(own) ? other : own;
+    FittedArt::add(this, chosen, area, {x0, y0, w, h});
 }
 
 void SplashMenu::fixButtonScale() {
     TButton* measure = TButton::create(kButtonFrame, "play", false, 0.0f, false, false);
     if (!measure) return;
-    const float share = g_system->isLandscape() ? kButtonShareLandscape : kButtonSharePortrait;
-    setButtonScale(share * g_system->renderWidth() / measure->getContentSize().width);
+    setButtonScale(screenButtonScale(measure->getContentSize()));
 }
 
 void SplashMenu::addReadyButton() {

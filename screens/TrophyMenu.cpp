@@ -24,6 +24,8 @@ constexpr const char* kFont = "Voruvu.riv";
 constexpr float kTitleShare = 0.025f;
 constexpr float kTitleWidth = 0.9f;
 constexpr float kTitleDrop = 0.05f;
+// Screen points kept between the title and the top edge.
+constexpr float kTitleEdgeGap = 2.0f;
 constexpr int kTitleOutline = 3;
 constexpr float kTitleFade = 0.35f;
 constexpr float kWonFade = 0.6f;
@@ -90,7 +92,9 @@ void TrophyMenu::addTitle() {
     m_title->setDimensions(kTitleWidth * w, 0.0f);
     m_title->enableOutline(kBlack, kTitleOutline);
     m_title->setAnchorPoint({0.5f, 0.5f});
-    m_title->setPosition(w / 2.0f, h - kTitleDrop * h);
+    // On a low screen the drop is less than half the title: it then hangs from the top edge.
+    const float half = 0.5f * m_title->getContentSize().height;
+    m_title->setPosition(w / 2.0f, std::min(h - kTitleDrop * h, h - half - kTitleEdgeGap));
     addChild(m_title);
     m_title->fadeInFromZero(kTitleFade);
 }
@@ -105,7 +109,8 @@ void TrophyMenu::addGrid() {
     grid.columnStep = w / static_cast<float>(grid.columns + 1);
     // The rows share the band between the title and the back button, so that neither the
     // first row nor the captions of the last one run into them.
-    grid.top = h - kTitleDrop * h - (m_title ? 0.5f * m_title->getContentSize().height : 0.0f) - kBandGap * h;
+    grid.top = m_title ? m_title->getPositionY() - 0.5f * m_title->getContentSize().height - kBandGap * h
+                       : h - kTitleDrop * h - kBandGap * h;
     float bottom = kBandGap * h;
     if (m_backButton) {
         bottom += m_backButton->getPositionY() + 0.5f * m_backButton->getScaleY() * m_backButton->getContentSize().height;

@@ -38,6 +38,8 @@ constexpr float kSolvedVolume = 0.1f;
 constexpr int kSolvedChannel = 4;
 // Between the back button and the counter beside it, as a share of the button's width.
 constexpr float kCounterGap = 0.15f;
+// Screen points kept between the counter and the top of the back button under it.
+constexpr float kCounterLift = 4.0f;
 const Color4B kTextColour{243, 213, 63, 255};
 
 float textTop() {
@@ -136,8 +138,10 @@ void TutorialMenu::placeStepCounter() {
     if (m_backButton) {
         const float backWidth = m_backButton->getScaleX() * m_backButton->getContentSize().width;
         const float backHeight = m_backButton->getScaleY() * m_backButton->getContentSize().height;
-        y = m_backButton->getPositionY() + backHeight;
         const Size label = m_stepLabel->getContentSize();
+        // Where the text is tall for the button (a narrow screen has small buttons), it still
+        // clears the button's top.
+        y = m_backButton->getPositionY() + std::max(backHeight, 0.5f * backHeight + 0.5f * label.height + kCounterLift);
         if (g_level && g_level->m_layer == this) {
             const float boardBottom = g_level->m_boardTop - static_cast<float>(g_level->m_rows) * g_level->m_cellSize;
             if (y + 0.5f * label.height > boardBottom) {

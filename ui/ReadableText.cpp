@@ -14,4 +14,10 @@ void addRim(Label* label, Color4B colour) {
     label->enableOutline(colour, std::max(kThinnestRim, width));
 }
 
+void fitWidth(Label* label, float room) {
+    if (!label || room <= 0.0f) return;
+    const float width = label->getContentSize().width;
+    if (width > room) label->setFontSize(label->getFontSize() * room / width);
+}
+
 }  // namespace ReadableText

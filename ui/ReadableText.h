@@ -19,4 +19,15 @@ constexpr int kThinnestRim = 2;
 // Gives the label the rim for its font size (call after the size is set).
 void addRim(Label* label, Color4B colour = kRim);
 
+// The smallest font size for any text, in screen points: on a low or narrow window, sizes
+// taken as shares of a side would otherwise fall to a few unreadable points.
+constexpr float kSmallestFont = 12.0f;
+[[nodiscard]] constexpr float atLeastReadable(float size) {
+    return size < kSmallestFont ? kSmallestFont : size;
+}
+
+// Draws a one-line label wider than `room` at the smaller font size that fits it (call before
+// addRim, whose width follows the size); a narrow screen so keeps a line whole.
+void fitWidth(Label* label, float room);
+
 }  // namespace ReadableText

@@ -32,6 +32,9 @@ constexpr int kMouseListenerPriority = 1;
 constexpr std::uint8_t kPointerDimmed = 64;
 constexpr float kPointerFade = 0.5f;
 
+constexpr float kButtonWidthLandscape = 0.2f;
+constexpr float kButtonWidthPortrait = 0.4f;
+constexpr float kButtonHeightShare = 1.0f / 9.0f;
 constexpr float kLogoShare = 0.2f;
 constexpr float kLogoShareBig = 0.4f;
 constexpr float kBackCaptionShare = 0.6f;
@@ -49,6 +52,14 @@ void setButtonScale(float scale) {
 
 float buttonScale() {
     return s_buttonScale;
+}
+
+float screenButtonScale(Size bigButton) {
+    if (bigButton.width <= 0.0f || bigButton.height <= 0.0f) return 1.0f;
+    const float share = g_system->isLandscape() ? kButtonWidthLandscape : kButtonWidthPortrait;
+    const float byWidth = share * g_system->renderWidth() / bigButton.width;
+    const float byHeight = kButtonHeightShare * g_system->renderHeight() / bigButton.height;
+    return std::min(byWidth, byHeight);
 }
 
 TLayer::TLayer() {

@@ -29,6 +29,10 @@ class TSprite;
 // The scale every screen applies to its buttons; set once by the splash screen.
 void setButtonScale(float scale);
 [[nodiscard]] float buttonScale();
+// The button scale for this screen, measured on the big menu button's unscaled size: a fifth
+// of the width in landscape and two fifths in portrait, but never taller than a ninth of the
+// height, so that a wide, low window still holds a column of five buttons and a back button.
+[[nodiscard]] float screenButtonScale(Size bigButton);
 
 enum MenuRelativePosition : int {
     LEFT_OF_CENTRE = 0,

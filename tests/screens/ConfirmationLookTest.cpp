@@ -55,13 +55,11 @@ protected:
         step(30);
     }
 
-    // The button scale the splash screen sets at launch: the big menu button takes a fifth of the
-    // width in landscape and two fifths in portrait.
+    // The button scale the splash screen sets at launch.
     static void useLaunchButtonScale() {
         const TButton* big = TButton::create("menu-button-big", "play", false, 0.0f, false, false);
         ASSERT_NE(big, nullptr);
-        const float share = g_system->isLandscape() ? 0.2f : 0.4f;
-        setButtonScale(share * g_system->renderWidth() / big->getContentSize().width);
+        setButtonScale(screenButtonScale(big->getContentSize()));
     }
 
     // The brightness at the centre of every board cell, row by row.

@@ -22,6 +22,7 @@
 #include "screens/PickerMenu.h"
 #include "screens/RateMenu.h"
 #include "screens/ShopMenu.h"
+#include "screens/SplashMenu.h"
 #include "screens/TrophyMenu.h"
 #include "screens/TutorialMenu.h"
 #include "ui/LevelButton.h"
@@ -77,13 +78,16 @@ protected:
         step(30);
         return g_playScene;
     }
-    const Node* endScreen() {
+    // The end screen as a solved puzzle brings it; `lockedOut` as it stands once the player has
+    // watched the puzzle's solution, its replay padlocked.
+    const Node* endScreen(bool lockedOut = false) {
         solve(0, 12);
         g_state->m_hints = 3;
         g_state->m_bombs = 1;
         g_state->m_curDifficulty = 0;
         g_state->setPlayingLevel(2, false);
         g_state->setPlayingQVRLevel(puzzleOf(0, 2, false));
+        if (lockedOut) g_state->giveLevelInfo(puzzleOf(0, 2, false)).lockout = 5;
         LevelResult r;
         r.moves = 40;
         r.targetMoves = 20;
@@ -140,6 +144,20 @@ protected:
         step(30);
         return g_GDPRLayer;
     }
+    // The main menu once its demo board has come in, so that a review picture does not catch
+    // the pieces in flight across the buttons.
+    const Node* settledMainMenu() {
+        HelloWorld* menu = openMainMenu();
+        step(120);
+        return menu;
+    }
+    // The splash as start-up shows it, with its pictures loaded first.
+    const Node* splash() {
+        for (const char* sheet : {"backgrounds/splash", "backgrounds/splash-landscape"}) g_system->initSpriteSheet(sheet);
+        open(SplashMenu::createScene());
+        step(30);
+        return g_SplashMenu;
+    }
     // An information box slid in over the main menu, read alone.
     const Node* banner() {
         HelloWorld* menu = openMainMenu();
@@ -183,11 +201,13 @@ protected:
     };
     std::vector<Screen> screens() {
         return {
-            {"main-menu", [this] { return openMainMenu(); }},
+            {"splash", [this] { return splash(); }},
+            {"main-menu", [this] { return settledMainMenu(); }},
             {"difficulty", [this] { return openAndSettle(DiffMenu::createScene()); }},
             {"picker", [this] { return openAndSettle(PickerMenu::createScene()); }},
             {"play", [this] { return playFirstPuzzle(); }},
             {"level-end", [this] { return endScreen(); }},
+            {"level-end-locked", [this] { return endScreen(true); }},
             {"solution-question", [this] { return solutionQuestion(); }},
             {"solution-view", [this] { return solutionView(); }},
             {"shop", [this] { return openAndSettle(ShopMenu::createScene()); }},
@@ -241,17 +261,22 @@ TEST_F(ReadabilityTest, EveryLabelOnEveryScreenStandsOutAndIsTallEnough) {
     readEveryScreen(language && *language ? language : "en");
 }
 
-// The review sizes, each upright and turned, and a square window.
-constexpr Size2 kTidySizes[] = {{720, 1280}, {1280, 720}, {1080, 2400}, {2400, 1080},
-                                {800, 600},  {600, 800},  {640, 640}};
+// The review sizes, each upright and turned, a square window, and the narrowest and widest
+// windows the layouts hold for (1:3 to 4:1).
+constexpr Size2 kTidySizes[] = {{720, 1280}, {1280, 720}, {1080, 2400}, {2400, 1080}, {800, 600},
+                                {600, 800},  {640, 640},  {300, 1000},  {1000, 300},  {1200, 300},
+                                {300, 1200}};
 
+// Each screen at each tidy size is also drawn to <build>/look/screens/tidy-<language>-... for review.
 TEST_F(ReadabilityTest, EveryScreenIsWholeWithNoTextRunningIntoAnother) {
+    const char* language = std::getenv("TACKLO_TEST_LANGUAGE");
+    const std::string tag = language && *language ? language : "en";
     for (const Size2& size : kTidySizes) {
         const std::vector<Screen> all = screens();
         for (const Screen& screen : all) {
-            SCOPED_TRACE(std::string(screen.name) + " " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
-            restartMenus(size.width, size.height);
+            const std::string shape = std::to_string(size.width) + "x" + std::to_string(size.height);
+            SCOPED_TRACE(std::string(screen.name) + " " + shape);
+            restartMenus(size.width, size.height, true);
             const Node* root = screen.open();
             ASSERT_NE(root, nullptr) << "could not open";
             const GLView* view = Director::instance().getOpenGLView();
@@ -259,8 +284,67 @@ TEST_F(ReadabilityTest, EveryScreenIsWholeWithNoTextRunningIntoAnother) {
                                view->getVisibleSize().height};
             std::string found;
             for (const std::string& fault : tidy::faults(root, visible)) found += fault + "\n";
+            for (const std::string& fault : tidy::squashed(root)) found += fault + "\n";
+            EXPECT_EQ(found, "");
+            headless().render();
+            savePicture("tidy-" + tag + "-" + screen.name + "-" + shape);
+        }
+    }
+}
+
+// The tidiness check itself: a picture drawn squashed, a text laid on a screen's art and two
+// pictures run together are named, while a plain panel stretched to a band is not.
+TEST_F(ReadabilityTest, ASquashedPictureATextOnArtOrPicturesRunTogetherAreNamed) {
+    restartMenus(720, 1280);
+    for (const char* sheet : {"backgrounds/splash", "backgrounds/splash-landscape"}) g_system->initSpriteSheet(sheet);
+    HelloWorld* menu = openMainMenu();
+    ASSERT_NE(menu, nullptr);
+    const Rect screen{0.0f, 0.0f, 720.0f, 1280.0f};
+    const auto all = [&screen](const Node* root) {
+        std::string found;
+        for (const std::string& fault : tidy::faults(root, screen)) found += fault + "\n";
+        for (const std::string& fault : tidy::squashed(root)) found += fault + "\n";
+        return found;
+    };
+    ASSERT_EQ(all(menu), "") << "the main menu as built";
+    struct Case {
+        const char* name;
+        std::vector<const char*> frames;  // placed at the same spot
+        float scaleX, scaleY;
+        const char* text;  // laid over them, when set
+        const char* named;  // what the faults must name; none when empty
+    } cases[] = {
+        {"a logo at its proportions", {"logo"}, 0.3f, 0.3f, nullptr, ""},
+        {"a logo squashed a fifth", {"logo"}, 0.36f, 0.3f, nullptr, "picture logo drawn"},
+        {"a splash squashed", {"splash"}, 0.3f, 0.4f, nullptr, "picture splash drawn"},
+        {"a panel stretched to a band", {"black_square"}, 20.0f, 1.0f, nullptr, ""},
+        {"two cups on one spot", {"cup", "cup"}, 0.5f, 0.5f, nullptr, ") runs into picture cup ("},
+        {"a text on the splash", {"splash"}, 0.3f, 0.3f, "Privacy Policy", "runs into text \"Privacy Policy\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* holder = Node::create();
+        menu->addChild(holder, 1000);
+        for (const char* frame : c.frames) {
+            TSprite* sprite = TSprite::create(frame);
+            ASSERT_NE(sprite, nullptr) << frame;
+            sprite->setScale(c.scaleX, c.scaleY);
+            sprite->setPosition({360.0f, 640.0f});
+            holder->addChild(sprite);
+        }
+        if (c.text) {
+            TLabel* label = TLabel::createWithTTF(c.text, "Voruvu.riv", 30.0f);
+            ASSERT_NE(label, nullptr);
+            label->setPosition({360.0f, 640.0f});
+            holder->addChild(label);
+        }
+        const std::string found = all(menu);
+        if (*c.named) {
+            EXPECT_NE(found.find(c.named), std::string::npos) << found;
+        } else {
             EXPECT_EQ(found, "");
         }
+        holder->removeFromParent();
     }
 }
 

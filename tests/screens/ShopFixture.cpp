@@ -69,12 +69,11 @@ void ShopFixture::restart(int width, int height, bool render) {
     showBottom();
 }
 
-// The button size every screen gets from the splash: a share of the screen width.
+// The button size every screen gets from the splash.
 void ShopFixture::setSplashButtonScale() {
     TButton* probe = TButton::create("menu-button-big", "play", false, 0.0f, false, false);
     ASSERT_NE(probe, nullptr);
-    const float share = g_system->isLandscape() ? 0.2f : 0.4f;
-    setButtonScale(share * g_system->renderWidth() / probe->getContentSize().width);
+    setButtonScale(screenButtonScale(probe->getContentSize()));
 }
 
 void ShopFixture::showBottom() {

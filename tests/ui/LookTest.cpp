@@ -48,7 +48,7 @@ TEST_P(LookTest, ToolkitScreen) {
     layer->oneTileBackground(g_state->giveBackdropName());
     layer->renderQVRLogo(!landscape);
     const TButton* measure = TButton::create("menu-button-big", "play", false, 0, false, false);
-    setButtonScale((landscape ? 0.2f : 0.4f) * w / measure->getContentSize().width);
+    setButtonScale(screenButtonScale(measure->getContentSize()));
 
     TLabel* title = TLabel::createWithTTF("Tacklo Blocks", "Voruvu.riv", 0.06f * h);
     title->setAnchorPoint({0.5f, 0.5f});

@@ -172,13 +172,26 @@ void dots(cairo_t* cr, Colour c, double step, double r, double alpha) {
     cairo_fill(cr);
 }
 
-void paintBackground(cairo_t* cr, int index) {
-    const Theme& t = kThemes[index];
-    const Colour accent = hex(t.accent);
+void paintGradient(cairo_t* cr, const Theme& t) {
     linear(cr, 0, 0, 0, kSide, {{0, hex(t.top)}, {1, hex(t.bottom)}});
     cairo_paint(cr);
+}
+
+// A gentle vignette keeps the middle, where the board sits, calm.
+void paintVignette(cairo_t* cr, int index) {
+    cairo_rectangle(cr, 0, 0, kSide, kSide);
+    radial(cr, kSide / 2, kSide / 2, kSide * 0.35, kSide / 2, kSide / 2, kSide * 0.8,
+           {{0, withAlpha(kBlack, 0)}, {1, withAlpha(kBlack, index == 11 ? 0.06 : 0.22)}});
+    cairo_fill(cr);
+}
+
+void paintBackground(cairo_t* cr, int index, bool motif) {
+    const Theme& t = kThemes[index];
+    const Colour accent = hex(t.accent);
+    paintGradient(cr, t);
     Random rnd(1000u + index * 7919u);
-    switch (t.motif) {
+    switch (motif ? t.motif : -1) {
+        case -1: break;
         case 0: bokeh(cr, rnd, accent, 40, 40, 220, 0.16); break;
         case 1: rays(cr, accent, kSide / 2, kSide * 1.05, 18, 0.16); bokeh(cr, rnd, accent, 18, 30, 120, 0.14); break;
         case 2: bokeh(cr, rnd, accent, 70, 10, 70, 0.2); waves(cr, accent, 4, 60, 0.06); break;
@@ -192,11 +205,7 @@ void paintBackground(cairo_t* cr, int index) {
         case 10: dots(cr, accent, 120, 18, 0.16); break;
         default: dots(cr, accent, 96, 10, 0.16); floatingBlocks(cr, rnd, hex(0xffb38a), 24); break;
     }
-    // a gentle vignette keeps the middle, where the board sits, calm
-    cairo_rectangle(cr, 0, 0, kSide, kSide);
-    radial(cr, kSide / 2, kSide / 2, kSide * 0.35, kSide / 2, kSide / 2, kSide * 0.8,
-           {{0, withAlpha(kBlack, 0)}, {1, withAlpha(kBlack, index == 11 ? 0.06 : 0.22)}});
-    cairo_fill(cr);
+    paintVignette(cr, index);
 }
 
 bool findBackground(const std::string& name, FrameArt& out) {
@@ -206,18 +215,18 @@ bool findBackground(const std::string& name, FrameArt& out) {
     if (digits.find_first_not_of("0123456789") != std::string::npos || (digits.size() == 2 && digits[0] == '0')) return false;
     const int index = std::stoi(digits);
     if (index > 11) return false;
-    out = {static_cast<int>(kSide), static_cast<int>(kSide), [index](cairo_t* cr) { paintBackground(cr, index); }};
+    out = {static_cast<int>(kSide), static_cast<int>(kSide), [index](cairo_t* cr) { paintBackground(cr, index, true); }};
     return true;
 }
 
 }  // namespace
 
-void paintBackdrop(cairo_t* cr, int index, double width, double height) {
+void paintBackdrop(cairo_t* cr, int index, double width, double height, bool motif) {
     cairo_save(cr);
     const double k = std::max(width, height) / kSide;
     cairo_translate(cr, (width - kSide * k) / 2, (height - kSide * k) / 2);
     cairo_scale(cr, k, k);
-    paintBackground(cr, index);
+    paintBackground(cr, index, motif);
     cairo_restore(cr);
 }
 

@@ -10,6 +10,10 @@
 
 namespace {
 
+// How far in from the picture's edges pieces fade into the plain backdrop, as a share of its
+// shorter side.
+constexpr double kEdgeFade = 0.06;
+
 // Paints the named frame with its top-left corner at (x, y), scaled by k and turned by angle.
 void place(cairo_t* cr, const char* frame, double x, double y, double k, double angle) {
     FrameArt art;
@@ -60,6 +64,32 @@ void piece(cairo_t* cr, std::initializer_list<Cell> cells, double x, double y, d
     cairo_surface_destroy(picture);
 }
 
+// Paints the backdrop without its motif over everything near the picture's edges, fading to
+// nothing `margin` in: pieces and shapes that cross an edge melt into the plain backdrop there,
+// so that a screen of another shape can go on with the picture's edge rows and columns drawn
+// outwards without streaks.
+void fadeEdges(cairo_t* cr, double width, double height, double margin) {
+    const int w = static_cast<int>(std::ceil(width));
+    const int h = static_cast<int>(std::ceil(height));
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double edge = std::min({x + 0.5, width - x - 0.5, y + 0.5, height - y - 0.5});
+            const double t = std::clamp(1.0 - edge / margin, 0.0, 1.0);
+            data[y * stride + x] = static_cast<unsigned char>(std::lround(255.0 * t * t * (3.0 - 2.0 * t)));
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+    cairo_push_group(cr);
+    paintBackdrop(cr, 7, width, height, false);
+    cairo_pop_group_to_source(cr);
+    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_surface_destroy(mask);
+}
+
 }  // namespace
 
 void paintSplash(cairo_t* cr, double width, double height) {
@@ -85,6 +115,7 @@ void paintSplash(cairo_t* cr, double width, double height) {
     place(cr, "butterfly3_006", width * 0.72, height * (landscape ? 0.08 : 0.36), 1.6 * unit, 0.3);
     place(cr, "ladybird_fly_2", width * 0.8, base - 340 * unit, 1.3 * unit, 0.5);
     place(cr, "gem_blue", width * 0.5 + 330 * unit, base + 230 * unit, 1.1 * unit, 0);
+    fadeEdges(cr, width, height, kEdgeFade * std::min(width, height));
     // the logo
     const double logoW = (landscape ? 0.5 : 0.92) * width;
     const double k = logoW / 1000;
