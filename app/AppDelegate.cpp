@@ -24,6 +24,8 @@
 #include "screens/HelloWorld.h"
 #include "screens/SplashMenu.h"
 #include "ui/Megaphone.h"
+#include "ui/TLayer.h"
+#include "ui/TSprite.h"
 #include "ui/VantleText.h"
 
 #include <cmath>
@@ -34,6 +36,8 @@
 namespace {
 
 constexpr const char* kViewName = "tackloblocks";
+// The button every screen's button scale is measured on.
+constexpr const char* kBigButton = "menu-button-big";
 constexpr double kFrameInterval = 0.016666668;
 constexpr double kLowArtMaxInches = 6.5;
 constexpr float kLowArtMaxWidth = 640.0f;
@@ -240,5 +244,9 @@ void AppDelegate::applicationScreenSizeChanged(int width, int height) {
     view->setFrameSize(w, h);
     const ResolutionPolicy policy = view->getResolutionPolicy();
     view->setDesignResolutionSize(w, h, policy == ResolutionPolicy::UNKNOWN ? ResolutionPolicy::SHOW_ALL : policy);
+    // The screens rebuild for the new shape on their next frame, with buttons sized for it.
+    if (SpriteFrameCache::instance().getSpriteFrameByName(kBigButton)) {
+        if (const TSprite* big = TSprite::create(kBigButton)) setButtonScale(screenButtonScale(big->getContentSize()));
+    }
     g_system->m_screenChanged = true;
 }

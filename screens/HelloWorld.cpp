@@ -510,7 +510,7 @@ void HelloWorld::rebuildForOrientation() {
 void HelloWorld::update(float) {
     updateMousePointer();
     const bool relabel = takeLanguageChange();
-    if (m_landscape != g_system->isLandscape() || relabel) {
+    if (takeShapeChange() || relabel) {
         rebuildForOrientation();
     } else if (m_busy) {
         return;

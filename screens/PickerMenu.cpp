@@ -492,7 +492,7 @@ void PickerMenu::rebuildForOrientation() {
 void PickerMenu::update(float) {
     updateMousePointer();
     const bool relabel = takeLanguageChange();
-    if (m_landscape != g_system->isLandscape() || relabel) rebuildForOrientation();
+    if (takeShapeChange() || relabel) rebuildForOrientation();
     if (g_state->m_resumeCount != m_stateCounter) {
         m_stateCounter = g_state->m_resumeCount;
         refresh();

@@ -429,7 +429,7 @@ void ShopMenu::update(float) {
         m_videoButton->setOpacity(kOpaque);
     }
     if (!g_GDPRLayer) showVideoState();
-    if (g_system->isLandscape() != m_landscape) rebuildForOrientation();
+    if (takeShapeChange()) rebuildForOrientation();
 }
 
 void ShopMenu::rebuildForOrientation() {

@@ -205,7 +205,7 @@ void SplashMenu::enableReadyWhenAllowed() {
 }
 
 void SplashMenu::rebuildIfTurned() {
-    if (m_landscape == g_system->isLandscape()) return;
+    if (!takeShapeChange()) return;
     // The dialog goes with the wipe (and clears g_GDPRLayer as it goes), so ask first.
     const bool dialogWasOpen = g_GDPRLayer != nullptr;
     g_system->m_screenChanged = false;

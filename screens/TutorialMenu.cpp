@@ -208,7 +208,7 @@ void TutorialMenu::deleteLevel() {
 void TutorialMenu::update(float) {
     updateMousePointer();
     if (m_leaving) return;
-    if (g_system->isLandscape() != m_landscape) rebuildForOrientation();
+    if (takeShapeChange()) rebuildForOrientation();
     if (!touchDown()) m_fingerUpSinceTip = true;
     g_megaphone->serviceAndRender(this);
     const int shownStep = m_step;

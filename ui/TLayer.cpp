@@ -66,6 +66,7 @@ TLayer::TLayer() {
     Layer::init();
     addMenu();
     m_landscape = g_system->isLandscape();
+    m_builtSize = {g_system->renderWidth(), g_system->renderHeight()};
     if (g_text) m_builtLanguage = g_text->m_language;
     if (g_system->m_mousePointer) {
         addMousePointer();
@@ -123,9 +124,17 @@ bool TLayer::takeLanguageChange() {
     return true;
 }
 
+bool TLayer::takeShapeChange() {
+    const Size now{g_system->renderWidth(), g_system->renderHeight()};
+    const bool changed = g_system->isLandscape() != m_landscape || now.width != m_builtSize.width ||
+                         now.height != m_builtSize.height;
+    m_builtSize = now;
+    return changed;
+}
+
 bool TLayer::rebuildIfTurned(const std::function<void()>& build) {
     const bool relabel = takeLanguageChange();
-    if (g_system->isLandscape() == m_landscape && !relabel) return false;
+    if (!takeShapeChange() && !relabel) return false;
     g_system->m_screenChanged = false;
     wipe();
     addMenu();

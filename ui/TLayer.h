@@ -49,14 +49,18 @@ public:
     // Removes every child (the menu's and the layer's) and forgets the nodes they were, clears
     // the relative-layout tags and cleans the message boxes. The tag counter keeps counting.
     void wipe();
-    // The rebuild on turning that a screen makes in its update: when System::isLandscape()
-    // differs from m_landscape, or the language changed since the screen was built, clears the
+    // The rebuild on turning that a screen makes in its update: when the screen was turned or
+    // resized (takeShapeChange), or the language changed since the screen was built, clears the
     // system's changed flag, wipes the layer, adds a new menu, calls `build` and stores the new
     // orientation. Returns whether the screen was rebuilt.
     bool rebuildIfTurned(const std::function<void()>& build);
     // Whether the game's language changed since the screen was built (or last asked): its words
     // are then the old language's until it rebuilds. Records the current language.
     [[nodiscard]] bool takeLanguageChange();
+    // Whether the screen was turned or resized since it was built (or last asked): its layout is
+    // then the old shape's until it rebuilds, as a desktop window dragged to another size needs.
+    // Records the current size.
+    [[nodiscard]] bool takeShapeChange();
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -129,6 +133,7 @@ public:
 
 private:
     int m_builtLanguage = 0;
+    Size m_builtSize;
     void recordTouch(const Touch* touch);
     void addMousePointer();
     void listenToTouches();

@@ -55,6 +55,7 @@ void MenuFixture::rotate(int width, int height) {
     ASSERT_TRUE(headless().resize(width, height));
     Director::instance().getOpenGLView()->setDesignResolutionSize(static_cast<float>(width),
                                                                   static_cast<float>(height), ResolutionPolicy::SHOW_ALL);
+    setSplashButtonScale();
     step();
 }
 

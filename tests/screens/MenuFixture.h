@@ -25,8 +25,8 @@ protected:
     [[nodiscard]] static int puzzleOf(int difficulty, int level, bool bonus);
     // A node under the running scene by name; null when there is none.
     [[nodiscard]] Node* find(const std::string& name) { return headless().find(name); }
-    // Turns the device as start-up answers a size change (the frame and the design size), then
-    // runs a frame.
+    // Turns or resizes the device as start-up answers a size change (the frame, the design size
+    // and the button scale), then runs a frame.
     void rotate(int width, int height);
     struct Shape {
         const char* name;

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -289,6 +290,26 @@ TEST_F(ReadabilityTest, EveryScreenIsWholeWithNoTextRunningIntoAnother) {
             headless().render();
             savePicture("tidy-" + tag + "-" + screen.name + "-" + shape);
         }
+    }
+}
+
+// A desktop window dragged to another shape without turning (a phone's shape to a narrow strip):
+// each menu lays itself out again for the new size, whole and tidy as if opened at it.
+TEST_F(ReadabilityTest, AMenuResizedWithoutTurningLaysItselfOutAgain) {
+    const std::set<std::string> relaidOut = {"splash", "main-menu", "difficulty", "picker", "level-end", "shop",
+                                             "options", "trophies", "credits", "tutorial", "rate"};
+    const std::vector<Screen> all = screens();
+    for (const Screen& screen : all) {
+        if (relaidOut.count(screen.name) == 0) continue;
+        SCOPED_TRACE(screen.name);
+        restartMenus(720, 1280);
+        const Node* root = screen.open();
+        ASSERT_NE(root, nullptr) << "could not open";
+        rotate(300, 1000);
+        step(3);
+        std::string found;
+        for (const std::string& fault : tidy::faults(topLayer(), {0.0f, 0.0f, 300.0f, 1000.0f})) found += fault + "\n";
+        EXPECT_EQ(found, "");
     }
 }
 

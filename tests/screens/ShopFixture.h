@@ -35,6 +35,8 @@ protected:
     // The texts of the message boxes queued on the running screen.
     [[nodiscard]] std::vector<std::string> messages() const;
     [[nodiscard]] std::size_t stackSize() const;
+    // The button scale the splash sets for the screen's size (as start-up does on a resize).
+    void setSplashButtonScale();
 
     // The activity's answers.
     bool m_eu = false;
@@ -51,6 +53,5 @@ protected:
 
 private:
     void installActivity();
-    void setSplashButtonScale();
     void showBottom();
 };
