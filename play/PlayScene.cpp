@@ -150,7 +150,8 @@ void PlayScene::restoreGame() {
 
 void PlayScene::update(float) {
     updateMousePointer();
-    if (m_landscape != g_system->isLandscape()) {
+    // A desktop window resized without turning needs the new layout as much as a turned phone.
+    if (takeShapeChange()) {
         rebuildAfterRotation();
         return;
     }

@@ -940,23 +940,31 @@ TEST_F(ControlsFlowTest, ABombShakesBurstsAndOpensTheEndScreenOnce) {
     EXPECT_EQ(y, 0.0f);
 }
 
-TEST_F(ControlsFlowTest, RotatingDuringPlayRebuildsTheBoardAndKeepsThePosition) {
-    startAndPlayFirstMove();
-    const float cellBefore = g_level->m_cellSize;
-    // The device turns as start-up hears it: a new frame size and design resolution.
-    ASSERT_TRUE(headless().resize(1280, 720));
-    Director::instance().getOpenGLView()->setDesignResolutionSize(1280.0f, 720.0f, ResolutionPolicy::SHOW_ALL);
-    step(2);
-    ASSERT_NE(g_level, nullptr);
-    EXPECT_NE(g_level->m_cellSize, cellBefore);
-    EXPECT_EQ(live().m_historyPosition, 1);
-    EXPECT_EQ(g_level->m_uiMode, MODE_IDLE);
-    EXPECT_TRUE(spritesMatchEngine());
-    // And play goes on at the new size.
-    const CGameSpecificMove second = live().m_solutions[0][1];
-    step(60);
-    dragGroup(second.m_key, second.m_delta, 1);
-    EXPECT_EQ(live().m_historyPosition, 2);
+TEST_F(ControlsFlowTest, TurningOrResizingDuringPlayRebuildsTheBoardAndKeepsThePosition) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    // A turned phone, and a desktop window dragged wider and narrower without turning.
+    for (const Case& c : {Case{"turned", 1280, 720}, Case{"resized wider", 1000, 1280},
+                          Case{"resized narrower", 500, 1100}}) {
+        SCOPED_TRACE(c.name);
+        turn(720, 1280);
+        startAndPlayFirstMove();
+        const float cellBefore = g_level->m_cellSize;
+        turn(c.width, c.height);
+        step(2);
+        ASSERT_NE(g_level, nullptr);
+        EXPECT_NE(g_level->m_cellSize, cellBefore);
+        EXPECT_EQ(live().m_historyPosition, 1);
+        EXPECT_EQ(g_level->m_uiMode, MODE_IDLE);
+        EXPECT_TRUE(spritesMatchEngine());
+        // And play goes on at the new size.
+        const CGameSpecificMove second = live().m_solutions[0][1];
+        step(60);
+        dragGroup(second.m_key, second.m_delta, 1);
+        EXPECT_EQ(live().m_historyPosition, 2);
+    }
 }
 
 // Levels that play themselves or teach leave the player's progress and music alone.
